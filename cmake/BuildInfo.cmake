@@ -1,0 +1,17 @@
+# Fills in the build texts (release, source revision, UTC build time, release tool) at configure time.
+set(ZELK_VERSION "${PROJECT_VERSION}")
+string(TIMESTAMP ZELK_BUILD_DATE "%Y-%m-%dT%H:%M:%SZ" UTC)
+set(ZELK_COMMIT "unknown")
+find_package(Git QUIET)
+if(GIT_FOUND)
+  execute_process(COMMAND ${GIT_EXECUTABLE} rev-parse --short=12 HEAD
+                  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                  OUTPUT_VARIABLE zelk_git_commit OUTPUT_STRIP_TRAILING_WHITESPACE
+                  RESULT_VARIABLE zelk_git_result ERROR_QUIET)
+  if(zelk_git_result EQUAL 0 AND zelk_git_commit)
+    set(ZELK_COMMIT "${zelk_git_commit}")
+  endif()
+endif()
+set(ZELK_BUILT_BY "cmake")
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/build_info.hpp.in
+               ${CMAKE_CURRENT_BINARY_DIR}/generated/build_info.hpp @ONLY)

@@ -1,0 +1,4 @@
+// Placeholder entry until the command tree lands.
+#include "app/program.hpp"
+
+int RunProgram(int, char**) { return 0; }

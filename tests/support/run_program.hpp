@@ -1,0 +1,53 @@
+// Runs the real zelk-ldap-query binary (or any program) with a controlled environment
+// and captures what it writes and how it ends.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// What a finished program wrote and how it ended.
+struct ProgramResult {
+  std::string out;
+  std::string err;
+  int status = -1;  // exit status, or 128 + signal number when killed by a signal
+};
+
+// The environment of a run: exactly these variables, nothing inherited.
+using Environment = std::map<std::string, std::string>;
+
+// A minimal environment for the tool: PATH, TZ=UTC and LANG=C.UTF-8; HOME is set by callers.
+Environment BaseEnvironment();
+
+// Runs `program` with `args` (argv[0] is added), the given environment and standard input text.
+// Standard input is a pipe holding `stdin_text`; output is captured through pipes.
+// A run that takes longer than `timeout_seconds` is killed and reported with status 128+9.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const Environment& env, const std::string& stdin_text = "",
+                         int timeout_seconds = 120);
+
+// Runs the zelk-ldap-query binary of this build.
+ProgramResult RunZelk(const std::vector<std::string>& args, const Environment& env,
+                      const std::string& stdin_text = "", int timeout_seconds = 120);
+
+// Path of the zelk-ldap-query binary of this build.
+std::string ZelkBinary();
+
+// A fresh directory below TMPDIR (or /tmp), removed with everything inside when destroyed.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  // Writes `content` to `relative` below the directory, creating parent folders; returns its path.
+  std::string WriteFile(const std::string& relative, const std::string& content) const;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace testsupport
