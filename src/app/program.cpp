@@ -1,4 +1,9 @@
-// Placeholder entry until the command tree lands.
+// Placeholder entry until the command tree lands: loads the configuration only.
 #include "app/program.hpp"
 
-int RunProgram(int, char**) { return 0; }
+#include "config/config.hpp"
+
+int RunProgram(int, char**) {
+  LoadStartupConfig();
+  return 0;
+}
