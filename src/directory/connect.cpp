@@ -1,0 +1,30 @@
+// Connects to the configured server and binds with the service account.
+#include "directory/connect.hpp"
+
+#include <utility>
+
+#include "common/log.hpp"
+
+std::string ServerURL(const Config& config) {
+  if (config.ServerPort != 0) return "ldaps://" + config.Servername + ":" + std::to_string(config.ServerPort);
+  return "ldaps://" + config.Servername;
+}
+
+Result<LDAPSession> OpenDirectoryConnection(const Config& config, std::chrono::seconds bound) {
+  auto session = LDAPSession::Open(ServerURL(config), bound);
+  if (!session) {
+    return std::unexpected(
+        Error::Wrap("Error connecting to ZELK LDAP: ", std::move(session.error())));
+  }
+  if (auto bound_session = session->SimpleBind(config.BindDN, config.BindPassword); !bound_session) {
+    return std::unexpected(
+        Error::Wrap("Error binding to ZELK LDAP: ", std::move(bound_session.error())));
+  }
+  return session;
+}
+
+LDAPSession LDAPConnect(const Config& config) {
+  auto session = OpenDirectoryConnection(config);
+  if (!session) LogFatal(session.error().text);
+  return std::move(*session);
+}

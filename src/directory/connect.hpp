@@ -1,0 +1,25 @@
+// Opens the one authenticated directory connection of a run.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "common/error.hpp"
+#include "config/config.hpp"
+#include "directory/ldap_session.hpp"
+
+// How long name resolution, TCP connect and TLS handshake may take together.
+inline constexpr std::chrono::seconds kConnectBound{60};
+
+// "ldaps://<server>:<port>", or "ldaps://<server>" when the port is 0. Cannot fail.
+std::string ServerURL(const Config& config);
+
+// Connects to the configured server within `bound` and binds as the configured account.
+// Fails with "Error connecting to ZELK LDAP: " or "Error binding to ZELK LDAP: " followed by
+// the client's error, which stays attached as the cause.
+Result<LDAPSession> OpenDirectoryConnection(const Config& config,
+                                            std::chrono::seconds bound = kConnectBound);
+
+// Like OpenDirectoryConnection with the standard bound, but ends the process with the error's
+// text as a fatal diagnostic instead of returning a failure.
+LDAPSession LDAPConnect(const Config& config);

@@ -1,0 +1,58 @@
+// Builds the search filters from fixed texts around one escaped insertion.
+#include "directory/filters.hpp"
+
+namespace {
+
+// A filter is the text before the insertion point, the escaped text and the text after it.
+struct FilterTemplate {
+  std::string_view before;
+  std::string_view after;
+};
+
+constexpr FilterTemplate kGroupsFilter{"(&(objectClass=posixGroup)(memberUid=", "))"};
+constexpr FilterTemplate kGroupWildcardFilter{"(&(objectClass=posixGroup)(cn=*", "*))"};
+constexpr FilterTemplate kGroupMembersFilter{"(&(objectClass=posixGroup)(cn=", "))"};
+constexpr FilterTemplate kMemberInfoFilter{
+    "(&(objectClass=posixAccount)(objectClass=inetOrgPerson)(cn=", "))"};
+
+std::string Fill(const FilterTemplate& filter, std::string_view text) {
+  std::string result(filter.before);
+  result += EscapeFilterValue(text);
+  result += filter.after;
+  return result;
+}
+
+bool NeedsEscape(unsigned char byte) {
+  return byte == 0x00 || byte == '(' || byte == ')' || byte == '*' || byte == '\\' || byte >= 0x80;
+}
+
+}  // namespace
+
+std::string EscapeFilterValue(std::string_view text) {
+  constexpr std::string_view kHexDigits = "0123456789abcdef";
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (!NeedsEscape(byte)) {
+      escaped += c;
+      continue;
+    }
+    escaped += '\\';
+    escaped += kHexDigits[byte >> 4];
+    escaped += kHexDigits[byte & 0x0f];
+  }
+  return escaped;
+}
+
+std::string QueryGroupsFilter(std::string_view text) { return Fill(kGroupsFilter, text); }
+
+std::string QueryGroupWildcardFilter(std::string_view text) {
+  return Fill(kGroupWildcardFilter, text);
+}
+
+std::string QueryGroupMembersFilter(std::string_view text) {
+  return Fill(kGroupMembersFilter, text);
+}
+
+std::string QueryMemberInfoFilter(std::string_view text) { return Fill(kMemberInfoFilter, text); }

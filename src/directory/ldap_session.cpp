@@ -1,0 +1,230 @@
+// The thin layer over libldap: the only file that includes <ldap.h>.
+#include "directory/ldap_session.hpp"
+
+#include <ldap.h>
+#include <sys/time.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "directory/result_error.hpp"
+
+namespace {
+
+struct MessageFree {
+  void operator()(LDAPMessage* message) const { ldap_msgfree(message); }
+};
+using MessageHandle = std::unique_ptr<LDAPMessage, MessageFree>;
+
+struct MemFree {
+  void operator()(char* text) const { ldap_memfree(text); }
+};
+using ClientText = std::unique_ptr<char, MemFree>;
+
+std::string TakeText(char* text) {
+  ClientText owned(text);
+  return owned ? std::string(owned.get()) : std::string();
+}
+
+// The client's text for `rc`, followed by its diagnostic (such as the TLS layer's reason).
+std::string DescribeClientError(LDAP* handle, int rc) {
+  std::string text = ldap_err2string(rc);
+  char* diagnostic = nullptr;
+  if (handle != nullptr) ldap_get_option(handle, LDAP_OPT_DIAGNOSTIC_MESSAGE, &diagnostic);
+  std::string detail = TakeText(diagnostic);
+  if (!detail.empty()) text += " (" + detail + ")";
+  return text;
+}
+
+int LastClientError(LDAP* handle) {
+  int rc = LDAP_OTHER;
+  ldap_get_option(handle, LDAP_OPT_RESULT_CODE, &rc);
+  return rc;
+}
+
+// Local client failures are negative in this client; the result-code table numbers them from 80.
+int PublicCode(int rc) { return rc < 0 ? 80 - rc : rc; }
+
+Error NetworkError(std::string text) { return LDAPResultError(kLDAPNetworkError, std::move(text)); }
+
+// A request that could not be sent; a connection already known to be down is a network error.
+Error SendError(LDAP* handle, int rc) {
+  int code = rc == LDAP_SERVER_DOWN ? kLDAPNetworkError : PublicCode(rc);
+  return LDAPResultError(code, DescribeClientError(handle, rc));
+}
+
+// Waiting for an answer failed: a broken connection, or another failure of the client itself.
+Error AwaitError(LDAP* handle) {
+  int rc = LastClientError(handle);
+  if (rc == LDAP_SERVER_DOWN) return LDAPReadError(DescribeClientError(handle, rc));
+  return LDAPResultError(PublicCode(rc), DescribeClientError(handle, rc));
+}
+
+// Waits without a bound for the next message of `message_id`.
+Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id) {
+  LDAPMessage* raw = nullptr;
+  int type = ldap_result(handle, message_id, LDAP_MSG_ONE, nullptr, &raw);
+  MessageHandle message(raw);
+  if (type <= 0 || !message) return std::unexpected(AwaitError(handle));
+  return message;
+}
+
+// The outcome carried by a final result message: success, or the server's code and diagnostic.
+Result<void> CheckFinalResult(LDAP* handle, LDAPMessage* message) {
+  int code = LDAP_SUCCESS;
+  char* diagnostic = nullptr;
+  int rc = ldap_parse_result(handle, message, &code, nullptr, &diagnostic, nullptr, nullptr, 0);
+  std::string text = TakeText(diagnostic);
+  if (rc != LDAP_SUCCESS) return std::unexpected(AwaitError(handle));
+  if (code != LDAP_SUCCESS) return std::unexpected(LDAPResultError(code, std::move(text)));
+  return {};
+}
+
+DirectoryEntry ReadEntry(LDAP* handle, LDAPMessage* message) {
+  DirectoryEntry entry;
+  entry.dn = TakeText(ldap_get_dn(handle, message));
+  BerElement* cursor = nullptr;
+  for (char* name = ldap_first_attribute(handle, message, &cursor); name != nullptr;
+       name = ldap_next_attribute(handle, message, cursor)) {
+    DirectoryAttribute attribute{TakeText(name), {}};
+    berval** values = ldap_get_values_len(handle, message, attribute.name.c_str());
+    for (berval** value = values; value != nullptr && *value != nullptr; ++value) {
+      attribute.values.emplace_back((*value)->bv_val, (*value)->bv_len);
+    }
+    ldap_value_free_len(values);
+    entry.attributes.push_back(std::move(attribute));
+  }
+  ber_free(cursor, 0);
+  return entry;
+}
+
+timeval ToTimeval(std::chrono::microseconds span) {
+  auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
+  return timeval{static_cast<time_t>(seconds.count()),
+                 static_cast<suseconds_t>((span - seconds).count())};
+}
+
+}  // namespace
+
+// Keeps resolution, TCP connect and handshake within one deadline: once the TCP connection
+// stands, the client's network timeout (which also bounds the handshake) shrinks to what is left.
+struct ConnectDeadline {
+  std::chrono::steady_clock::time_point deadline;
+  ldap_conncb callbacks{};
+
+  static int Connected(LDAP* handle, Sockbuf*, LDAPURLDesc*, sockaddr*, ldap_conncb* self) {
+    const auto& watch = *static_cast<ConnectDeadline*>(self->lc_arg);
+    auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+        watch.deadline - std::chrono::steady_clock::now());
+    timeval timeout = ToTimeval(std::max(left, std::chrono::microseconds(1000)));
+    ldap_set_option(handle, LDAP_OPT_NETWORK_TIMEOUT, &timeout);
+    return 0;
+  }
+  static void Closed(LDAP*, Sockbuf*, ldap_conncb*) {}
+};
+
+void LDAPSession::Destroy::operator()(ldap* handle) const { ldap_destroy(handle); }
+
+Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::seconds bound) {
+  auto watch = std::make_shared<ConnectDeadline>();
+  watch->deadline = std::chrono::steady_clock::now() + bound;
+  watch->callbacks = ldap_conncb{&ConnectDeadline::Connected, &ConnectDeadline::Closed, watch.get()};
+
+  LDAP* raw = nullptr;
+  int rc = ldap_initialize(&raw, url.c_str());
+  if (rc != LDAP_SUCCESS || raw == nullptr) {
+    if (raw != nullptr) ldap_destroy(raw);
+    return std::unexpected(
+        NetworkError("cannot use server URL \"" + url + "\": " + ldap_err2string(rc)));
+  }
+  LDAPSession session(raw);
+  session.watch_ = watch;
+
+  const int version = LDAP_VERSION3;
+  const int deref = LDAP_DEREF_ALWAYS;
+  const int no_limit = 0;
+  // Verification stays on whatever ~/.ldaprc or LDAPTLS_REQCERT say; the CA settings are kept.
+  const int demand = LDAP_OPT_X_TLS_DEMAND;
+  const int server_side = 0;
+  const timeval timeout = ToTimeval(bound);
+  struct Setting {
+    int option;
+    const void* value;
+  };
+  const Setting settings[] = {
+      {LDAP_OPT_PROTOCOL_VERSION, &version},
+      {LDAP_OPT_DEREF, &deref},
+      {LDAP_OPT_SIZELIMIT, &no_limit},
+      {LDAP_OPT_TIMELIMIT, &no_limit},
+      {LDAP_OPT_REFERRALS, LDAP_OPT_OFF},
+      {LDAP_OPT_RESTART, LDAP_OPT_ON},
+      {LDAP_OPT_X_SASL_NOCANON, LDAP_OPT_ON},
+      {LDAP_OPT_NETWORK_TIMEOUT, &timeout},
+      {LDAP_OPT_CONNECT_CB, &watch->callbacks},
+      {LDAP_OPT_X_TLS_REQUIRE_CERT, &demand},
+      {LDAP_OPT_X_TLS_NEWCTX, &server_side},
+  };
+  for (const auto& setting : settings) {
+    rc = ldap_set_option(raw, setting.option, setting.value);
+    if (rc != LDAP_OPT_SUCCESS) {
+      return std::unexpected(NetworkError(
+          "cannot set up the TLS client: " + DescribeClientError(raw, rc)));
+    }
+  }
+  rc = ldap_connect(raw);
+  if (rc != LDAP_SUCCESS) return std::unexpected(NetworkError(DescribeClientError(raw, rc)));
+  return session;
+}
+
+Result<void> LDAPSession::SimpleBind(const std::string& dn, const std::string& password) {
+  if (password.empty()) {
+    return std::unexpected(
+        LDAPResultError(kLDAPEmptyPassword, "ldap: empty password not allowed by the client"));
+  }
+  LDAP* handle = handle_.get();
+  berval credentials{password.size(), const_cast<char*>(password.data())};
+  int message_id = 0;
+  int rc = ldap_sasl_bind(handle, dn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr,
+                          &message_id);
+  if (rc != LDAP_SUCCESS) return std::unexpected(SendError(handle, rc));
+  auto answer = AwaitMessage(handle, message_id);
+  if (!answer) return std::unexpected(std::move(answer.error()));
+  return CheckFinalResult(handle, answer->get());
+}
+
+Result<int> LDAPSession::StartSearch(const SearchRequest& request) {
+  std::vector<char*> attributes;
+  for (const auto& name : request.attributes) attributes.push_back(const_cast<char*>(name.c_str()));
+  attributes.push_back(nullptr);
+  int message_id = 0;
+  int rc = ldap_search_ext(handle_.get(), request.base.c_str(), LDAP_SCOPE_SUBTREE,
+                           request.filter.c_str(), attributes.data(), 0, nullptr, nullptr,
+                           nullptr, 0, &message_id);
+  if (rc != LDAP_SUCCESS) return std::unexpected(SendError(handle_.get(), rc));
+  return message_id;
+}
+
+Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
+  LDAP* handle = handle_.get();
+  std::vector<DirectoryEntry> entries;
+  for (;;) {
+    auto message = AwaitMessage(handle, message_id);
+    if (!message) return std::unexpected(std::move(message.error()));
+    switch (ldap_msgtype(message->get())) {
+      case LDAP_RES_SEARCH_ENTRY:
+        entries.push_back(ReadEntry(handle, message->get()));
+        break;
+      case LDAP_RES_SEARCH_RESULT: {
+        auto outcome = CheckFinalResult(handle, message->get());
+        if (!outcome) return std::unexpected(std::move(outcome.error()));
+        return entries;
+      }
+      default:  // search references and intermediate responses are not used
+        break;
+    }
+  }
+}
+
+void LDAPSession::Abandon(int message_id) {
+  ldap_abandon_ext(handle_.get(), message_id, nullptr, nullptr);
+}

@@ -1,0 +1,119 @@
+// Result-code names and the texts of the LDAP client's errors.
+#include "directory/result_error.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+struct CodeName {
+  int code;
+  std::string_view name;
+};
+
+// Standard result names written as separate capitalised words; 200 to 206 are client failures.
+constexpr std::array<CodeName, 80> kCodeNames{{
+    {0, "Success"},
+    {1, "Operations Error"},
+    {2, "Protocol Error"},
+    {3, "Time Limit Exceeded"},
+    {4, "Size Limit Exceeded"},
+    {5, "Compare False"},
+    {6, "Compare True"},
+    {7, "Auth Method Not Supported"},
+    {8, "Strong Auth Required"},
+    {10, "Referral"},
+    {11, "Admin Limit Exceeded"},
+    {12, "Unavailable Critical Extension"},
+    {13, "Confidentiality Required"},
+    {14, "Sasl Bind In Progress"},
+    {16, "No Such Attribute"},
+    {17, "Undefined Attribute Type"},
+    {18, "Inappropriate Matching"},
+    {19, "Constraint Violation"},
+    {20, "Attribute Or Value Exists"},
+    {21, "Invalid Attribute Syntax"},
+    {32, "No Such Object"},
+    {33, "Alias Problem"},
+    {34, "Invalid DN Syntax"},
+    {35, "Is Leaf"},
+    {36, "Alias Dereferencing Problem"},
+    {48, "Inappropriate Authentication"},
+    {49, "Invalid Credentials"},
+    {50, "Insufficient Access Rights"},
+    {51, "Busy"},
+    {52, "Unavailable"},
+    {53, "Unwilling To Perform"},
+    {54, "Loop Detect"},
+    {60, "Sort Control Missing"},
+    {61, "Result Offset Range Error"},
+    {64, "Naming Violation"},
+    {65, "Object Class Violation"},
+    {66, "Not Allowed On Non Leaf"},
+    {67, "Not Allowed On RDN"},
+    {68, "Entry Already Exists"},
+    {69, "Object Class Mods Prohibited"},
+    {70, "Results Too Large"},
+    {71, "Affects Multiple DSAs"},
+    {76, "Failed because of a problem related to the virtual list view"},
+    {80, "Other"},
+    {81, "Cannot establish a connection"},
+    {82, "An error occurred"},
+    {83, "LDAP encountered an error while encoding"},
+    {84, "LDAP encountered an error while decoding"},
+    {85, "LDAP timeout while waiting for a response from the server"},
+    {86, "The auth method requested in a bind request is unknown"},
+    {87, "An error occurred while encoding the given search filter"},
+    {88, "The user canceled the operation"},
+    {89, "An invalid parameter was specified"},
+    {90, "Out of memory error"},
+    {91, "A connection to the server could not be established"},
+    {92, "An attempt has been made to use a feature not supported LDAP"},
+    {93, "The controls required to perform the requested operation were not found"},
+    {94, "No results were returned from the server"},
+    {95, "There are more results in the chain of results"},
+    {96, "A loop has been detected. For example when following referrals"},
+    {97, "The referral hop limit has been exceeded"},
+    {100, "Invalid Response"},
+    {101, "Ambiguous Response"},
+    {112, "Tls Not Supported"},
+    {113, "Intermediate Response"},
+    {114, "Unknown Type"},
+    {118, "Operation was canceled"},
+    {119, "Server has no knowledge of the operation requested for cancellation"},
+    {120, "Too late to cancel the outstanding operation"},
+    {121, "The identified operation does not support cancellation or the cancel operation "
+          "cannot be performed"},
+    {122, "An assertion control given in the LDAP operation evaluated to false causing the "
+          "operation to not be performed"},
+    {123, "Authorization Denied"},
+    {200, "Network Error"},
+    {201, "Filter Compile Error"},
+    {202, "Filter Decompile Error"},
+    {203, "Debugging Error"},
+    {204, "Unexpected Message"},
+    {205, "Unexpected Response"},
+    {206, "Empty password not allowed by the client"},
+    {4096, "Refresh Required"},
+}};
+
+}  // namespace
+
+std::string_view LDAPResultCodeName(int code) {
+  const auto* found = std::ranges::find(kCodeNames, code, &CodeName::code);
+  return found == kCodeNames.end() ? std::string_view{} : found->name;
+}
+
+Error LDAPResultError(int code, std::string diagnostic) {
+  std::string prefix = "LDAP Result Code " + std::to_string(code) + " \"";
+  prefix += LDAPResultCodeName(code);
+  prefix += "\": ";
+  return Error::Wrap(std::move(prefix),
+                     Error::Plain(std::move(diagnostic)));
+}
+
+Error LDAPReadError(std::string transport_text) {
+  return Error::Wrap("unable to read LDAP response packet: ",
+                     Error::Plain(std::move(transport_text)));
+}

@@ -1,0 +1,48 @@
+// Tests the texts of the LDAP client's errors.
+#include "directory/result_error.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ResultErrorTest, NamesTheCodeAndKeepsTheDiagnosticAsCause) {
+  struct Case {
+    int code;
+    const char* diagnostic;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {49, "", "LDAP Result Code 49 \"Invalid Credentials\": "},
+      {4, "partial", "LDAP Result Code 4 \"Size Limit Exceeded\": partial"},
+      {76, "x", "LDAP Result Code 76 \"Failed because of a problem related to the virtual list view\": x"},
+      {200, "refused", "LDAP Result Code 200 \"Network Error\": refused"},
+      {4096, "", "LDAP Result Code 4096 \"Refresh Required\": "},
+      {9, "odd", "LDAP Result Code 9 \"\": odd"},
+      {207, "", "LDAP Result Code 207 \"\": "},
+  };
+  for (const auto& c : kCases) {
+    Error error = LDAPResultError(c.code, c.diagnostic);
+    EXPECT_EQ(error.text, c.want);
+    ASSERT_NE(error.cause, nullptr);
+    EXPECT_EQ(error.cause->text, c.diagnostic);
+  }
+}
+
+TEST(ResultErrorTest, ReadErrorWrapsTheTransportText) {
+  Error error = LDAPReadError("connection reset");
+  EXPECT_EQ(error.text, "unable to read LDAP response packet: connection reset");
+  ASSERT_NE(error.cause, nullptr);
+  EXPECT_EQ(error.cause->text, "connection reset");
+}
+
+TEST(ResultErrorTest, TableHoldsEightyNames) {
+  int named = 0;
+  for (int code = 0; code <= 4096; ++code) named += LDAPResultCodeName(code).empty() ? 0 : 1;
+  EXPECT_EQ(named, 80);
+  EXPECT_EQ(LDAPResultCodeName(206), "Empty password not allowed by the client");
+  EXPECT_EQ(LDAPResultCodeName(121),
+            "The identified operation does not support cancellation or the cancel operation "
+            "cannot be performed");
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// Starts and stops throw-away slapd instances through the fixture script.
+#include "support/slapd_server.hpp"
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+ProgramResult RunScript(const std::vector<std::string>& args) {
+  return RunProgram("/bin/bash", args, BaseEnvironment(), "", 60);
+}
+
+}  // namespace
+
+std::string FixturePath(const std::string& name) {
+  return std::string(ZELK_SOURCE_DIR) + "/tests/fixtures/" + name;
+}
+
+SlapdServer::SlapdServer(const SlapdOptions& options) {
+  std::vector<std::string> args = {FixturePath("slapd.sh"), "start", dir_.path(), options.ldif};
+  if (!options.extra_config.empty()) args.insert(args.end(), {"--extra-config", options.extra_config});
+  if (!options.ca_dir.empty()) args.insert(args.end(), {"--ca", options.ca_dir});
+  if (!options.san.empty()) args.insert(args.end(), {"--san", options.san});
+  ProgramResult started = RunScript(args);
+  if (started.status != 0) throw std::runtime_error("slapd did not start: " + started.err);
+  port_ = std::stoi(started.out);
+  ca_file_ = (options.ca_dir.empty() ? dir_.path() : options.ca_dir) + "/ca.pem";
+}
+
+SlapdServer::~SlapdServer() { RunScript({FixturePath("slapd.sh"), "stop", dir_.path()}); }
+
+namespace {
+
+// The test directory together with this process's trust in its CA.
+struct TrustedDirectory {
+  SlapdServer server{{FixturePath("directory.ldif"), FixturePath("limits.conf"), "", ""}};
+  TrustedDirectory() { setenv("LDAPTLS_CACERT", server.ca_file().c_str(), 1); }
+};
+
+}  // namespace
+
+const SlapdServer& TestDirectory() {
+  static const TrustedDirectory directory;
+  return directory.server;
+}
+
+}  // namespace testsupport

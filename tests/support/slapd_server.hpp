@@ -1,0 +1,54 @@
+// A throw-away OpenLDAP server for tests, run through tests/fixtures/slapd.sh.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "support/run_program.hpp"
+
+namespace testsupport {
+
+// What a server is started with; empty texts take the script's defaults.
+struct SlapdOptions {
+  std::string ldif;          // entries to load; the first one is the suffix
+  std::string extra_config;  // a file of extra database lines, such as `limits`
+  std::string ca_dir;        // directory holding ca.pem and ca.key to sign with
+  std::string san;           // subjectAltName of the server certificate
+};
+
+// Starts a server in a fresh temporary directory; throws std::runtime_error when it does not
+// come up. The destructor stops it.
+class SlapdServer {
+ public:
+  explicit SlapdServer(const SlapdOptions& options);
+  ~SlapdServer();
+  SlapdServer(const SlapdServer&) = delete;
+  SlapdServer& operator=(const SlapdServer&) = delete;
+
+  int port() const { return port_; }
+  // The directory of the server's files and its CA (ca.pem, ca.key) unless one was given.
+  const std::string& dir() const { return dir_.path(); }
+  // The CA certificate clients must trust, for LDAPTLS_CACERT.
+  const std::string& ca_file() const { return ca_file_; }
+
+ private:
+  TempDir dir_;
+  std::string ca_file_;
+  int port_ = 0;
+};
+
+// Path of a file below tests/fixtures of the source tree.
+std::string FixturePath(const std::string& name);
+
+// The test directory of this program (tests/fixtures/directory.ldif, with limits.conf): started
+// on first use and stopped when the program ends. Also points LDAPTLS_CACERT of this process at
+// its CA, which the LDAP client reads once, at its first use.
+const SlapdServer& TestDirectory();
+
+// The bind DNs and passwords of the test directory's service accounts.
+inline constexpr const char* kQueryDN = "cn=zelk-query,ou=services,dc=example,dc=org";
+inline constexpr const char* kQueryPassword = "query-secret";
+inline constexpr const char* kLimitedDN = "cn=zelk-limited,ou=services,dc=example,dc=org";
+inline constexpr const char* kLimitedPassword = "limited-secret";
+
+}  // namespace testsupport
