@@ -2,9 +2,15 @@
 #include "directory/ldap_session.hpp"
 
 #include <ldap.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/time.h>
 
-#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 #include "directory/result_error.hpp"
@@ -32,7 +38,7 @@ std::string DescribeClientError(LDAP* handle, int rc) {
   char* diagnostic = nullptr;
   if (handle != nullptr) ldap_get_option(handle, LDAP_OPT_DIAGNOSTIC_MESSAGE, &diagnostic);
   std::string detail = TakeText(diagnostic);
-  if (!detail.empty()) text += " (" + detail + ")";
+  if (!detail.empty()) text += ": " + detail;
   return text;
 }
 
@@ -41,6 +47,37 @@ int LastClientError(LDAP* handle) {
   ldap_get_option(handle, LDAP_OPT_RESULT_CODE, &rc);
   return rc;
 }
+
+// Turns SIGPIPE from a write to a connection the server has closed into the write error the
+// client then reports, instead of the end of the process: the signal is blocked on this thread
+// while the guard lives, and one raised meanwhile is taken before the old mask returns.
+class SigpipeGuard {
+ public:
+  SigpipeGuard() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipe_, &old_mask_);
+  }
+  ~SigpipeGuard() {
+    sigset_t pending;
+    sigpending(&pending);
+    if (!was_pending_ && sigismember(&pending, SIGPIPE) == 1) {
+      const timespec no_wait{0, 0};
+      sigtimedwait(&pipe_, nullptr, &no_wait);
+    }
+    pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+  }
+  SigpipeGuard(const SigpipeGuard&) = delete;
+  SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+ private:
+  sigset_t pipe_{};
+  sigset_t old_mask_{};
+  bool was_pending_ = false;
+};
 
 // Local client failures are negative in this client; the result-code table numbers them from 80.
 int PublicCode(int rc) { return rc < 0 ? 80 - rc : rc; }
@@ -98,6 +135,21 @@ DirectoryEntry ReadEntry(LDAP* handle, LDAPMessage* message) {
   return entry;
 }
 
+// Rebuilds the client's shared TLS context from its settings (LDAPTLS_* variables, ldap.conf,
+// ~/.ldaprc), with certificate verification required whatever those settings say. Handles use
+// this context because a handle's own context would not inherit the CA settings.
+Result<void> DemandVerifiedTLS() {
+  const int demand = LDAP_OPT_X_TLS_DEMAND;
+  const int client_side = 0;
+  int rc = ldap_set_option(nullptr, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand);
+  if (rc == LDAP_OPT_SUCCESS) rc = ldap_set_option(nullptr, LDAP_OPT_X_TLS_NEWCTX, &client_side);
+  if (rc != LDAP_OPT_SUCCESS) {
+    return std::unexpected(
+        NetworkError("cannot set up the TLS client: " + DescribeClientError(nullptr, rc)));
+  }
+  return {};
+}
+
 timeval ToTimeval(std::chrono::microseconds span) {
   auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
   return timeval{static_cast<time_t>(seconds.count()),
@@ -106,30 +158,53 @@ timeval ToTimeval(std::chrono::microseconds span) {
 
 }  // namespace
 
-// Keeps resolution, TCP connect and handshake within one deadline: once the TCP connection
-// stands, the client's network timeout (which also bounds the handshake) shrinks to what is left.
+// Keeps resolution, TCP connect and handshake within one deadline. The client's network timeout
+// bounds the TCP connect, but not the handshake's blocking reads: a watchdog shuts the socket
+// down when the deadline passes before the connect step has returned, which ends the handshake.
 struct ConnectDeadline {
   std::chrono::steady_clock::time_point deadline;
   ldap_conncb callbacks{};
+  std::atomic<int> fd{-1};
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool finished = false;
+  bool cut = false;
 
-  static int Connected(LDAP* handle, Sockbuf*, LDAPURLDesc*, sockaddr*, ldap_conncb* self) {
-    const auto& watch = *static_cast<ConnectDeadline*>(self->lc_arg);
-    auto left = std::chrono::duration_cast<std::chrono::microseconds>(
-        watch.deadline - std::chrono::steady_clock::now());
-    timeval timeout = ToTimeval(std::max(left, std::chrono::microseconds(1000)));
-    ldap_set_option(handle, LDAP_OPT_NETWORK_TIMEOUT, &timeout);
+  static int Connected(LDAP*, Sockbuf* socket, LDAPURLDesc*, sockaddr*, ldap_conncb* self) {
+    int descriptor = -1;
+    ber_sockbuf_ctrl(socket, LBER_SB_OPT_GET_FD, &descriptor);
+    static_cast<ConnectDeadline*>(self->lc_arg)->fd = descriptor;
     return 0;
   }
   static void Closed(LDAP*, Sockbuf*, ldap_conncb*) {}
+
+  // Runs until Finish is called, cutting the connection if the deadline comes first.
+  void Watch() {
+    std::unique_lock lock(mutex);
+    if (!changed.wait_until(lock, deadline, [this] { return finished; }) && fd >= 0) {
+      shutdown(fd, SHUT_RDWR);
+      cut = true;
+    }
+  }
+  void Finish() {
+    std::lock_guard lock(mutex);
+    finished = true;
+    changed.notify_all();
+  }
 };
 
-void LDAPSession::Destroy::operator()(ldap* handle) const { ldap_destroy(handle); }
+void LDAPSession::Destroy::operator()(ldap* handle) const {
+  SigpipeGuard guard;  // the TLS close alert may go to a closed connection
+  ldap_destroy(handle);
+}
 
 Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::seconds bound) {
+  if (auto verified = DemandVerifiedTLS(); !verified) return std::unexpected(verified.error());
   auto watch = std::make_shared<ConnectDeadline>();
   watch->deadline = std::chrono::steady_clock::now() + bound;
   watch->callbacks = ldap_conncb{&ConnectDeadline::Connected, &ConnectDeadline::Closed, watch.get()};
 
+  SigpipeGuard guard;
   LDAP* raw = nullptr;
   int rc = ldap_initialize(&raw, url.c_str());
   if (rc != LDAP_SUCCESS || raw == nullptr) {
@@ -143,9 +218,7 @@ Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::secon
   const int version = LDAP_VERSION3;
   const int deref = LDAP_DEREF_ALWAYS;
   const int no_limit = 0;
-  // Verification stays on whatever ~/.ldaprc or LDAPTLS_REQCERT say; the CA settings are kept.
   const int demand = LDAP_OPT_X_TLS_DEMAND;
-  const int server_side = 0;
   const timeval timeout = ToTimeval(bound);
   struct Setting {
     int option;
@@ -162,7 +235,6 @@ Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::secon
       {LDAP_OPT_NETWORK_TIMEOUT, &timeout},
       {LDAP_OPT_CONNECT_CB, &watch->callbacks},
       {LDAP_OPT_X_TLS_REQUIRE_CERT, &demand},
-      {LDAP_OPT_X_TLS_NEWCTX, &server_side},
   };
   for (const auto& setting : settings) {
     rc = ldap_set_option(raw, setting.option, setting.value);
@@ -171,7 +243,14 @@ Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::secon
           "cannot set up the TLS client: " + DescribeClientError(raw, rc)));
     }
   }
+  std::thread watchdog([&watch] { watch->Watch(); });
   rc = ldap_connect(raw);
+  watch->Finish();
+  watchdog.join();
+  if (watch->cut) {
+    return std::unexpected(NetworkError("connection not established within " +
+                                        std::to_string(bound.count()) + " seconds"));
+  }
   if (rc != LDAP_SUCCESS) return std::unexpected(NetworkError(DescribeClientError(raw, rc)));
   return session;
 }
@@ -181,6 +260,7 @@ Result<void> LDAPSession::SimpleBind(const std::string& dn, const std::string& p
     return std::unexpected(
         LDAPResultError(kLDAPEmptyPassword, "ldap: empty password not allowed by the client"));
   }
+  SigpipeGuard guard;
   LDAP* handle = handle_.get();
   berval credentials{password.size(), const_cast<char*>(password.data())};
   int message_id = 0;
@@ -193,6 +273,7 @@ Result<void> LDAPSession::SimpleBind(const std::string& dn, const std::string& p
 }
 
 Result<int> LDAPSession::StartSearch(const SearchRequest& request) {
+  SigpipeGuard guard;
   std::vector<char*> attributes;
   for (const auto& name : request.attributes) attributes.push_back(const_cast<char*>(name.c_str()));
   attributes.push_back(nullptr);
@@ -205,6 +286,7 @@ Result<int> LDAPSession::StartSearch(const SearchRequest& request) {
 }
 
 Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
+  SigpipeGuard guard;
   LDAP* handle = handle_.get();
   std::vector<DirectoryEntry> entries;
   for (;;) {
@@ -226,5 +308,6 @@ Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
 }
 
 void LDAPSession::Abandon(int message_id) {
+  SigpipeGuard guard;
   ldap_abandon_ext(handle_.get(), message_id, nullptr, nullptr);
 }

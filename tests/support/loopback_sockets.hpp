@@ -1,0 +1,48 @@
+// Loopback TCP helpers for connection tests: a listener that never answers and a proxy that
+// cuts a connection on request.
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+namespace testsupport {
+
+// Listens on 127.0.0.1 and never accepts: the kernel completes TCP connects, and clients then
+// wait forever for the server's first byte. Throws std::runtime_error when it cannot listen.
+class SilentListener {
+ public:
+  SilentListener();
+  ~SilentListener();
+  SilentListener(const SilentListener&) = delete;
+  SilentListener& operator=(const SilentListener&) = delete;
+  int port() const { return port_; }
+
+ private:
+  int port_ = 0;  // set while fd_ is initialised, so declared first
+  int fd_ = -1;
+};
+
+// Forwards one loopback connection to 127.0.0.1:target_port in both directions. After
+// CutOnNextRequest, the next bytes from the client are dropped and both connections closed, so
+// the client waits for an answer on a connection that breaks. The forwarding thread ends by
+// itself after 30 seconds at the latest. Throws std::runtime_error when it cannot listen.
+class CuttingProxy {
+ public:
+  explicit CuttingProxy(int target_port);
+  ~CuttingProxy();
+  CuttingProxy(const CuttingProxy&) = delete;
+  CuttingProxy& operator=(const CuttingProxy&) = delete;
+  int port() const { return port_; }
+  void CutOnNextRequest() { cut_ = true; }
+
+ private:
+  void Forward(int target_port);
+
+  int port_ = 0;  // set while listen_fd_ is initialised, so declared first
+  int listen_fd_ = -1;
+  std::atomic<bool> cut_{false};
+  std::atomic<bool> stop_{false};
+  std::thread worker_;
+};
+
+}  // namespace testsupport
