@@ -3,21 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
+#include "support/environment_table.hpp"
 
 namespace {
 
-EnvironmentLookup Lookup(std::map<std::string, std::string> variables) {
-  return [variables = std::move(variables)](std::string_view name) {
-    const auto found = variables.find(std::string(name));
-    return found != variables.end() ? found->second : std::string();
-  };
-}
-
 TEST(WidthModeTest, FollowsTheLocaleRulesAndTheOverride) {
   struct Case {
-    std::map<std::string, std::string> env;
+    Variables env;
     WidthMode want;
   };
   const Case kCases[] = {
@@ -44,9 +36,7 @@ TEST(WidthModeTest, FollowsTheLocaleRulesAndTheOverride) {
       {{{"ZELK_LDAP_QUERY_EAST_ASIAN_WIDTH", ""}, {"LANG", "ja_JP.UTF-8"}}, WidthMode::EastAsian},
   };
   for (const Case& c : kCases) {
-    std::string shown;
-    for (const auto& [name, value] : c.env) shown += name + "=" + value + " ";
-    EXPECT_EQ(DecideWidthMode(Lookup(c.env)), c.want) << shown;
+    EXPECT_EQ(DecideWidthMode(Lookup(c.env)), c.want) << Describe(c.env);
   }
 }
 
