@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "report/fixed_clock.hpp"
 #include "report/time_zone.hpp"
 
 namespace {
@@ -16,15 +17,6 @@ constexpr std::int64_t kHour = 3600 * kSecond;
 constexpr TimeValue kStamp{1740817800, 0, TimeZoneKind::UTC};
 // 0001-01-01 00:00:00 UTC, the zero time value.
 constexpr TimeValue kZeroTime{-62135596800, 0, TimeZoneKind::UTC};
-
-class FixedClock final : public Clock {
- public:
-  explicit FixedClock(TimeValue now) : now_(now) {}
-  TimeValue Now() const override { return now_; }
-
- private:
-  TimeValue now_;
-};
 
 // The instant `age_ns` nanoseconds after `t`.
 TimeValue After(TimeValue t, std::int64_t age_ns) {
