@@ -28,7 +28,7 @@ void TextListMember(JSONWriter& writer, std::string_view key,
 Result<void> EncodeBasicMembers(JSONWriter& writer, const BasicLDAPAttributes& basic) {
   if (basic.ModifyTimestamp) {
     auto time = FormatRFC3339(*basic.ModifyTimestamp);
-    if (!time) return std::unexpected(Error::Wrap("modifyTimestamp: ", time.error()));
+    if (!time) return std::unexpected(time.error());
     writer.Key("modifyTimestamp");
     writer.String(*time);
   }
