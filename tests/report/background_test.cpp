@@ -11,6 +11,10 @@
 
 namespace {
 
+using testsupport::Describe;
+using testsupport::Lookup;
+using testsupport::Variables;
+
 constexpr std::string_view kWhiteReply = "\x1b]11;rgb:ffff/ffff/ffff\x1b\\";
 constexpr std::string_view kCursorReport = "\x1b[24;80R";
 

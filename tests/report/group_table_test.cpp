@@ -5,7 +5,7 @@
 
 #include "report/fixed_clock.hpp"
 #include "report/string_replacer.hpp"
-#include "report/time_zone.hpp"
+#include "support/scoped_time_zone.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ class GroupTableTest : public ::testing::Test {
   }
   void TearDown() override { StringReplacer = NOPStringReplacer; }
 
-  ScopedTimeZone utc_{"UTC"};
+  testsupport::ScopedTimeZone utc_{"UTC"};
   FixedClock clock_{kNow};
 };
 

@@ -5,7 +5,7 @@
 
 #include "report/fixed_clock.hpp"
 #include "report/string_replacer.hpp"
-#include "report/time_zone.hpp"
+#include "support/scoped_time_zone.hpp"
 #include "text/display_width.hpp"
 
 namespace {
@@ -71,7 +71,7 @@ class MemberReportTest : public ::testing::Test {
     SetWidthMode(WidthMode::Normal);
   }
 
-  ScopedTimeZone utc_{"UTC"};
+  testsupport::ScopedTimeZone utc_{"UTC"};
   FixedClock clock_{kNow};
 };
 

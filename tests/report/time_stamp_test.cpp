@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "report/fixed_clock.hpp"
-#include "report/time_zone.hpp"
+#include "support/scoped_time_zone.hpp"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST(FormatTimeStampTest, AbsentTimeIsTheEmptySetSign) {
 }
 
 TEST(FormatTimeStampTest, RelativeAgeAtEachBoundary) {
-  const ScopedTimeZone utc("UTC");
+  const testsupport::ScopedTimeZone utc("UTC");
   struct Case {
     std::int64_t age_ns;
     std::string_view relative;
@@ -62,7 +62,7 @@ TEST(FormatTimeStampTest, RelativeAgeAtEachBoundary) {
 }
 
 TEST(FormatTimeStampTest, AgesBeyondTheRangeAreClamped) {
-  const ScopedTimeZone utc("UTC");
+  const testsupport::ScopedTimeZone utc("UTC");
   const FixedClock now(kStamp);
   EXPECT_EQ(FormatTimeStamp(kZeroTime, now), "292.5 years ago   (0001-01-01 00:00:00 UTC)");
   EXPECT_EQ(FormatTimeStamp(kZeroTime, now).size(), 43u);
@@ -87,7 +87,7 @@ TEST(FormatTimeStampTest, ShowsTheLocalClockReadingAndZone) {
       {"<+0330>-3:30", kStamp, "2025-03-01 12:00:00 +0330"},
   };
   for (const Case& c : kCases) {
-    const ScopedTimeZone zone(c.zone);
+    const testsupport::ScopedTimeZone zone(c.zone);
     const std::string text = FormatTimeStamp(c.t, FixedClock(kStamp));
     EXPECT_EQ(text.substr(text.find('(')), "(" + std::string(c.absolute) + ")")
         << c.zone;

@@ -6,6 +6,8 @@
 
 #include "common/environment.hpp"
 
+namespace testsupport {
+
 using Variables = std::map<std::string, std::string>;
 
 // Returns a lookup that answers from `variables` and gives "" for anything else.
@@ -22,3 +24,5 @@ inline std::string Describe(const Variables& variables) {
   for (const auto& [name, value] : variables) shown += name + "=" + value + " ";
   return shown;
 }
+
+}  // namespace testsupport

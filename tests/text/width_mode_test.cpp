@@ -7,6 +7,10 @@
 
 namespace {
 
+using testsupport::Describe;
+using testsupport::Lookup;
+using testsupport::Variables;
+
 TEST(WidthModeTest, FollowsTheLocaleRulesAndTheOverride) {
   struct Case {
     Variables env;
