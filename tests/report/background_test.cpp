@@ -11,7 +11,6 @@
 
 namespace {
 
-using testsupport::Describe;
 using testsupport::Lookup;
 using testsupport::Variables;
 
