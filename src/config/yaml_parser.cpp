@@ -59,8 +59,9 @@ YAMLEvent CopyEvent(const yaml_event_t& event) {
   return copy;
 }
 
-// The parser's problem as "yaml: line N: <problem>". Scanner marks point at the line before
-// the one the problem is on; a line number of 0 means the parser named none.
+// The parser's problem as "yaml: line N: <problem>". The problem mark counts lines from 0;
+// a scanner problem is numbered one higher, as the scanner marks it before moving on. A
+// mark on line 0 counts as no mark, and with no line at all the line part is left out.
 Error ProblemError(const yaml_parser_t& parser) {
   std::size_t line = 0;
   if (parser.problem_mark.line != 0) {
