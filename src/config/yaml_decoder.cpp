@@ -13,7 +13,9 @@ namespace {
 const std::string kSeqTag = std::string(kYAMLTagPrefix) + "seq";
 const std::string kMapTag = std::string(kYAMLTagPrefix) + "map";
 
-std::string StandardTag(std::string_view name) { return std::string(kYAMLTagPrefix) + std::string(name); }
+std::string StandardTag(std::string_view name) {
+  return std::string(kYAMLTagPrefix) + std::string(name);
+}
 
 // What a node means as a value: the tag that messages name and, for scalars, the resolution.
 // A resolution of Str for an explicit non-text tag marks a value that does not fit its tag.
@@ -57,7 +59,8 @@ std::string TypeErrorMessage(const YAMLNode& node, const Reading& reading,
   if (tag.starts_with(kYAMLTagPrefix)) tag = "!!" + tag.substr(kYAMLTagPrefix.size());
   std::string value_part;
   if (reading.tag != kSeqTag && reading.tag != kMapTag) {
-    const std::string shown = node.value.size() > 10 ? node.value.substr(0, 7) + "..." : node.value;
+    const std::string shown =
+        node.value.size() > 10 ? node.value.substr(0, 7) + "..." : node.value;
     value_part = " `" + shown + "`";
   }
   return "line " + std::to_string(node.line) + ": cannot unmarshal " + tag + value_part +
