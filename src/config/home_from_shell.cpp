@@ -90,7 +90,9 @@ Result<std::string> HomeFromShell() {
     return std::unexpected(Error::Plain("sh did not report a home directory within 10 seconds"));
   }
   const std::string home = Trimmed(output);
-  if (home.empty()) return std::unexpected(Error::Plain("blank output when reading home directory"));
+  if (home.empty()) {
+    return std::unexpected(Error::Plain("blank output when reading home directory"));
+  }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     return std::unexpected(Error::Plain("sh failed while reading home directory"));
   }

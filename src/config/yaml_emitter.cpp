@@ -63,7 +63,8 @@ Result<std::string> EmitYAMLMapping(const std::vector<YAMLPair>& pairs) {
   yaml_emitter_set_width(emitter.get(), 80);
 
   yaml_event_t event;
-  auto result = Emit(*emitter, event, yaml_stream_start_event_initialize(&event, YAML_UTF8_ENCODING));
+  auto result =
+      Emit(*emitter, event, yaml_stream_start_event_initialize(&event, YAML_UTF8_ENCODING));
   if (result) {
     result = Emit(*emitter, event,
                   yaml_document_start_event_initialize(&event, nullptr, nullptr, nullptr, 1));
