@@ -17,8 +17,10 @@ constexpr std::int64_t kHour = 60 * kMinute;
 std::int64_t AgeNanoseconds(const TimeValue& now, const TimeValue& t) {
   const Int128 age = (Int128{now.unix_seconds} - t.unix_seconds) * kSecond +
                      (Int128{now.nanoseconds} - t.nanoseconds);
-  if (age > std::numeric_limits<std::int64_t>::max()) return std::numeric_limits<std::int64_t>::max();
-  if (age < std::numeric_limits<std::int64_t>::min()) return std::numeric_limits<std::int64_t>::min();
+  constexpr std::int64_t kLongest = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kShortest = std::numeric_limits<std::int64_t>::min();
+  if (age > kLongest) return kLongest;
+  if (age < kShortest) return kShortest;
   return static_cast<std::int64_t>(age);
 }
 

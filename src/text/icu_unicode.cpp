@@ -90,7 +90,9 @@ std::vector<std::u32string> GraphemeClusters(std::string_view text) {
   std::vector<std::u32string> clusters;
   icu::BreakIterator* iterator = GraphemeIterator();
   if (iterator == nullptr) {
-    for (char32_t code_point : CodePoints(input, 0, input.length())) clusters.push_back({code_point});
+    for (char32_t code_point : CodePoints(input, 0, input.length())) {
+      clusters.push_back({code_point});
+    }
     return clusters;
   }
   iterator->setText(input);

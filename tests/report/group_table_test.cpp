@@ -50,7 +50,8 @@ TEST_F(GroupTableTest, AlignsColumnsByCodePoints) {
                                            std::nullopt)});
   EXPECT_EQ(text, "Group   Description      Last Modification" + Spaces(28) + "\n" +
                       "adm     Administrators   " + std::string(kEarlierText) + "   \n" +
-                      "\xe6\xbc\xa2\xe5\xad\x97" + Spaces(6) + "\xe6\x97\xa5\xe6\x9c\xac" + Spaces(15) +
+                      "\xe6\xbc\xa2\xe5\xad\x97" + Spaces(6) + "\xe6\x97\xa5\xe6\x9c\xac" +
+                      Spaces(15) +
                       "\xe2\x88\x85" + Spaces(44) + "\n");
 }
 

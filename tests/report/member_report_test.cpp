@@ -48,8 +48,8 @@ GroupWithMembers MakeGroup(std::string cn, std::string description, std::vector<
 
 // The heading line of a group, without colour.
 std::string Heading(std::string_view cn, std::string_view description, std::size_t count) {
-  return "\xf0\x9f\x91\xa5 " + std::string(cn) + " (" + std::string(description) + ") \xe2\x88\x91:" +
-         std::to_string(count) + " \xf0\x9f\x93\x85 " + std::string(kGroupTime) + "\n\n";
+  return "\xf0\x9f\x91\xa5 " + std::string(cn) + " (" + std::string(description) +
+         ") \xe2\x88\x91:" + std::to_string(count) + " \xf0\x9f\x93\x85 " + std::string(kGroupTime) + "\n\n";
 }
 
 // An empty group's table and notice, without colour.
@@ -121,7 +121,8 @@ TEST_F(MemberReportTest, ColourWrapsHeadingPartsAndPlaceholderCells) {
   const std::string header = "\x1b[1;38;5;235m";
   EXPECT_EQ(Text({MakeGroup("adm", "Line one\n\tx", members)}, ColorDepth::ANSI256),
             "\n\xf0\x9f\x91\xa5 \x1b[1;38;5;130madm\x1b[0m (\x1b[1;38;5;130mLine one\x1b[0m\n"
-            "\x1b[1;38;5;130m    x\x1b[0m   ) \x1b[1;38;5;39m\xe2\x88\x91:1\x1b[0m \xf0\x9f\x93\x85 "
+            "\x1b[1;38;5;130m    x\x1b[0m   ) \x1b[1;38;5;39m\xe2\x88\x91:1\x1b[0m "
+            "\xf0\x9f\x93\x85 "
             "\x1b[1;38;5;130m" + std::string(kGroupTime) + "\x1b[0m\n\n" +
             header + "Account   \x1b[0m" + header + "Displayname   \x1b[0m" + header +
             "E-Mail   \x1b[0m" + header + "Last Modification   \x1b[0m\n" + header + Rule(7) +
