@@ -3,16 +3,13 @@
 
 #include <iostream>
 
+#include "records/placeholder_user.hpp"
 #include "report/string_replacer.hpp"
 #include "report/time_stamp.hpp"
 #include "text/control_characters.hpp"
 #include "text/display_width.hpp"
 
 namespace {
-
-bool IsPlaceholder(const User& member) {
-  return member.ObjectClass.size() == 1 && member.ObjectClass[0] == kNonExistingAccountClass;
-}
 
 std::string Heading(const GroupWithMembers& entry, const ReportTools& tools) {
   Renderer& renderer = tools.renderer;
@@ -29,7 +26,7 @@ std::string Heading(const GroupWithMembers& entry, const ReportTools& tools) {
 }
 
 std::vector<std::string> MemberRow(const User& member, const ReportTools& tools) {
-  if (IsPlaceholder(member)) {
+  if (IsPlaceholderUser(member)) {
     return {tools.renderer.Render(MissingAccountStyle, EscapeControlCharacters(member.CN)),
             tools.renderer.Render(MissingAccountStyle,
                                   StringReplacer(EscapeControlCharacters(member.DisplayName))),
