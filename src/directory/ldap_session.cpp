@@ -159,8 +159,9 @@ timeval ToTimeval(std::chrono::microseconds span) {
 }  // namespace
 
 // Keeps resolution, TCP connect and handshake within one deadline. The client's network timeout
-// bounds the TCP connect, but not the handshake's blocking reads: a watchdog shuts the socket
-// down when the deadline passes before the connect step has returned, which ends the handshake.
+// bounds the TCP connect. For the handshake it would make the client poll a non-blocking socket,
+// which this client version does in a busy loop; so once TCP stands the timeout is lifted, the
+// handshake reads block, and a watchdog shuts the socket down when the deadline passes first.
 struct ConnectDeadline {
   std::chrono::steady_clock::time_point deadline;
   ldap_conncb callbacks{};
@@ -170,7 +171,9 @@ struct ConnectDeadline {
   bool finished = false;
   bool cut = false;
 
-  static int Connected(LDAP*, Sockbuf* socket, LDAPURLDesc*, sockaddr*, ldap_conncb* self) {
+  static int Connected(LDAP* handle, Sockbuf* socket, LDAPURLDesc*, sockaddr*, ldap_conncb* self) {
+    const timeval unbounded{-1, 0};  // a negative timeout means none
+    ldap_set_option(handle, LDAP_OPT_NETWORK_TIMEOUT, &unbounded);
     int descriptor = -1;
     ber_sockbuf_ctrl(socket, LBER_SB_OPT_GET_FD, &descriptor);
     static_cast<ConnectDeadline*>(self->lc_arg)->fd = descriptor;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "directory/directory_test_support.hpp"
@@ -102,6 +103,18 @@ TEST(ConnectTest, HandshakeThatNeverEndsIsCutAtTheBound) {
   ASSERT_FALSE(session.has_value());
   EXPECT_EQ(session.error().text,
             std::string(kNetworkError) + "connection not established within 1 seconds");
+}
+
+// Takes the full 60 seconds; ZELK_SKIP_SLOW=1 skips it on a developer's machine, CI runs it.
+TEST(SlowConnectTest, SilentServerIsCutAtTheStandardBound) {
+  if (const char* skip = std::getenv("ZELK_SKIP_SLOW"); skip != nullptr && std::string(skip) == "1") {
+    GTEST_SKIP() << "ZELK_SKIP_SLOW=1";
+  }
+  testsupport::SilentListener silent;
+  auto session = OpenDirectoryConnection(LoopbackConfig("127.0.0.1", silent.port()));
+  ASSERT_FALSE(session.has_value());
+  EXPECT_EQ(session.error().text,
+            std::string(kNetworkError) + "connection not established within 60 seconds");
 }
 
 }  // namespace
