@@ -1,6 +1,8 @@
 // Completion scripts for bash, zsh, fish and PowerShell. Each one calls the program with the
 // words typed so far (the word under the cursor only when it starts with a dash, so that
 // options are offered) followed by the completion marker, and offers the lines it prints.
+// A lone "--" under the cursor is passed as "-": the marker after "--" would be an argument,
+// while "-" asks for every option all the same.
 #include "cli/completion_scripts.hpp"
 
 #include <array>
@@ -14,7 +16,9 @@ constexpr std::string_view kBash = R"(# bash completion for @PROGRAM@; load with
 @FUNCTION@() {
   local cur="${COMP_WORDS[COMP_CWORD]}"
   local -a args=("${COMP_WORDS[@]:1:COMP_CWORD-1}")
-  if [[ "$cur" == -* ]]; then
+  if [[ "$cur" == -- ]]; then
+    args+=(-)
+  elif [[ "$cur" == -* ]]; then
     args+=("$cur")
   fi
   COMPREPLY=()
@@ -33,7 +37,9 @@ constexpr std::string_view kZsh = R"(#compdef @PROGRAM@
 @FUNCTION@() {
   local -a args candidates
   args=("${(@)words[2,CURRENT-1]}")
-  if [[ "${words[CURRENT]}" == -* ]]; then
+  if [[ "${words[CURRENT]}" == -- ]]; then
+    args+=(-)
+  elif [[ "${words[CURRENT]}" == -* ]]; then
     args+=("${words[CURRENT]}")
   fi
   candidates=("${(@f)$("${words[1]}" "${(@)args}" --generate-shell-completion 2>/dev/null)}")
@@ -52,7 +58,9 @@ function @FUNCTION@
     set -l program $args[1]
     set -e args[1]
     set -l current (commandline -ct)
-    if string match -q -- '-*' "$current"
+    if test "$current" = --
+        set -a args -
+    else if string match -q -- '-*' "$current"
         set -a args $current
     end
     $program $args --generate-shell-completion 2>/dev/null
@@ -67,7 +75,9 @@ Register-ArgumentCompleter -Native -CommandName '@PROGRAM@' -ScriptBlock {
     $words = @($commandAst.CommandElements | Select-Object -Skip 1 |
         Where-Object { $_.Extent.EndOffset -lt $cursorPosition } |
         ForEach-Object { $_.Extent.Text })
-    if ($wordToComplete.StartsWith('-')) {
+    if ($wordToComplete -eq '--') {
+        $words += '-'
+    } elseif ($wordToComplete.StartsWith('-')) {
         $words += $wordToComplete
     }
     & $program @words '--generate-shell-completion' 2>$null |
