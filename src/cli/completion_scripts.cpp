@@ -1,8 +1,9 @@
 // Completion scripts for bash, zsh, fish and PowerShell. Each one calls the program with the
-// words typed so far (the word under the cursor only when it starts with a dash, so that
-// options are offered) followed by the completion marker, and offers the lines it prints.
-// A lone "--" under the cursor is passed as "-": the marker after "--" would be an argument,
-// while "-" asks for every option all the same.
+// words before the cursor, one word for the cursor's position and the completion marker,
+// and offers the lines it prints. The cursor's word is passed as typed when it starts with
+// a dash, so that options are offered; as "-" when it is "--", which would turn the marker
+// into an argument; and as "" otherwise, which ends the argument list, so that a finished
+// option before it is read as such and not taken for the word being completed.
 #include "cli/completion_scripts.hpp"
 
 #include <array>
@@ -20,6 +21,8 @@ constexpr std::string_view kBash = R"(# bash completion for @PROGRAM@; load with
     args+=(-)
   elif [[ "$cur" == -* ]]; then
     args+=("$cur")
+  else
+    args+=("")
   fi
   COMPREPLY=()
   local candidate
@@ -41,6 +44,8 @@ constexpr std::string_view kZsh = R"(#compdef @PROGRAM@
     args+=(-)
   elif [[ "${words[CURRENT]}" == -* ]]; then
     args+=("${words[CURRENT]}")
+  else
+    args+=("")
   fi
   candidates=("${(@f)$("${words[1]}" "${(@)args}" --generate-shell-completion 2>/dev/null)}")
   if [[ -n "${candidates[1]}" ]]; then
@@ -62,6 +67,8 @@ function @FUNCTION@
         set -a args -
     else if string match -q -- '-*' "$current"
         set -a args $current
+    else
+        set -a args ''
     end
     $program $args --generate-shell-completion 2>/dev/null
 end
@@ -79,6 +86,8 @@ Register-ArgumentCompleter -Native -CommandName '@PROGRAM@' -ScriptBlock {
         $words += '-'
     } elseif ($wordToComplete.StartsWith('-')) {
         $words += $wordToComplete
+    } else {
+        $words += ''
     }
     & $program @words '--generate-shell-completion' 2>$null |
         Where-Object { $_.StartsWith($wordToComplete) } |
