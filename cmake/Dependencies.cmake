@@ -10,4 +10,5 @@ add_library(zelk::yaml ALIAS PkgConfig::YAML)
 add_library(zelk::icu ALIAS PkgConfig::ICU)
 if(ZELK_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  find_package(nlohmann_json 3 REQUIRED)  # reads the JSON report back in tests
 endif()

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config git libgtest-dev libgmock-dev
-          libldap-dev libyaml-dev libicu-dev slapd ldap-utils openssl ca-certificates tzdata)
+          nlohmann-json3-dev libldap-dev libyaml-dev libicu-dev slapd ldap-utils openssl
+          ca-certificates tzdata)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -20,13 +20,24 @@ ClockReading FromTm(const std::tm& tm, std::int32_t nanoseconds) {
   return reading;
 }
 
+// When the instant lies so far out that its year does not fit the C library's fields, the
+// conversion fails and leaves a truncated year behind (about 2^32 + 2024 reads as 2024);
+// report an estimated year instead, which is as far outside the years the tool shows.
+ClockReading Unconvertible(const TimeValue& t) {
+  constexpr std::int64_t kAverageGregorianYear = 31556952;  // seconds
+  ClockReading reading;
+  reading.year = 1970 + t.unix_seconds / kAverageGregorianYear;
+  reading.nanoseconds = t.nanoseconds;
+  return reading;
+}
+
 }  // namespace
 
 ClockReading ReadLocalClock(const TimeValue& t) {
   tzset();
   const std::time_t seconds = static_cast<std::time_t>(t.unix_seconds);
   std::tm tm{};
-  localtime_r(&seconds, &tm);
+  if (localtime_r(&seconds, &tm) == nullptr) return Unconvertible(t);
   return FromTm(tm, t.nanoseconds);
 }
 
@@ -34,7 +45,7 @@ ClockReading ReadClock(const TimeValue& t) {
   if (t.zone == TimeZoneKind::Local) return ReadLocalClock(t);
   const std::time_t seconds = static_cast<std::time_t>(t.unix_seconds);
   std::tm tm{};
-  gmtime_r(&seconds, &tm);
+  if (gmtime_r(&seconds, &tm) == nullptr) return Unconvertible(t);
   ClockReading reading = FromTm(tm, t.nanoseconds);
   reading.offset_seconds = 0;
   reading.abbreviation = "UTC";

@@ -1,0 +1,17 @@
+// Builds and recognises placeholder account records for member names without an account.
+#include "records/placeholder_user.hpp"
+
+User MakePlaceholderUser(const std::string& name) {
+  User user;
+  user.ObjectClass = {std::string(kPlaceholderObjectClass)};
+  user.CreateTimestamp = UnixEpochValue();
+  user.ModifyTimestamp = UnixEpochValue();
+  user.DN = name;
+  user.CN = name;
+  user.DisplayName = kPlaceholderDisplayName;
+  return user;
+}
+
+bool IsPlaceholderUser(const User& user) {
+  return user.ObjectClass.size() == 1 && user.ObjectClass.front() == kPlaceholderObjectClass;
+}

@@ -1,0 +1,99 @@
+// Escapes texts for JSON, replacing bytes that do not start well-formed UTF-8.
+#include "report/json_string.hpp"
+
+#include <cstddef>
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 sequence that starts at `pos`, or 0 when none does.
+// Well-formed means what the Unicode Standard allows (its table 3-7): no overlong forms,
+// no surrogates (U+D800 to U+DFFF) and nothing above U+10FFFF.
+std::size_t SequenceLength(std::string_view text, std::size_t pos) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[pos + i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+
+  std::size_t length = 0;
+  unsigned char second_low = 0x80;  // the range the second byte must lie in
+  unsigned char second_high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) second_low = 0xA0;   // overlong below U+0800
+    if (lead == 0xED) second_high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) second_low = 0x90;   // overlong below U+10000
+    if (lead == 0xF4) second_high = 0x8F;  // above U+10FFFF
+  } else {
+    return 0;  // a continuation byte, an overlong lead C0/C1, or F5 to FF
+  }
+
+  if (text.size() - pos < length) return 0;
+  if (byte(1) < second_low || byte(1) > second_high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (!IsContinuation(byte(i))) return 0;
+  }
+  return length;
+}
+
+// The escape for an ASCII byte, or an empty view when the byte is written unchanged.
+std::string_view NamedEscape(char c) {
+  switch (c) {
+    case '"': return "\\\"";
+    case '\\': return "\\\\";
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    case '\b': return "\\b";
+    case '\f': return "\\f";
+    case '<': return "\\u003c";
+    case '>': return "\\u003e";
+    case '&': return "\\u0026";
+    default: return {};
+  }
+}
+
+void AppendASCII(std::string& out, char c) {
+  if (const std::string_view escape = NamedEscape(c); !escape.empty()) {
+    out += escape;
+  } else if (static_cast<unsigned char>(c) < 0x20) {
+    out += "\\u00";
+    out += kHexDigits[(c >> 4) & 0xF];
+    out += kHexDigits[c & 0xF];
+  } else {
+    out += c;
+  }
+}
+
+}  // namespace
+
+void AppendJSONString(std::string& out, std::string_view text) {
+  out += '"';
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t length = SequenceLength(text, pos);
+    if (length == 0) {
+      out += "\\ufffd";
+      pos += 1;
+      continue;
+    }
+    const std::string_view sequence = text.substr(pos, length);
+    if (length == 1) {
+      AppendASCII(out, sequence[0]);
+    } else if (sequence == "\u2028") {
+      out += "\\u2028";  // line separators end a JavaScript string literal
+    } else if (sequence == "\u2029") {
+      out += "\\u2029";
+    } else {
+      out += sequence;
+    }
+    pos += length;
+  }
+  out += '"';
+}
