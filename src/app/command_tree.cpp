@@ -69,27 +69,25 @@ std::string ConfigFilesDescription() {
 }  // namespace
 
 cli::App BuildCommandTree(Config& config, QueryOptions& query_options) {
-  cli::Command groups{
-      .name = "groups",
-      .aliases = {"showgroups", "g"},
-      .usage = "List all groups an account is a member of",
-      .usage_text = "groups [accountname]",
-      .action = [&config, &query_options](const cli::Invocation& invocation) {
-        return GroupsAction(invocation, config, query_options);
-      }};
-  cli::Command members{
-      .name = "members",
-      .aliases = {"showmembers", "m"},
-      .usage = "List all members of given group",
-      .usage_text = "members [groupname]",
-      .options = {{.name = "wildcard",
-                   .aliases = {"w"},
-                   .usage = "Use a wildcard search for group names",
-                   .default_value = false,
-                   .destination = &query_options.Wildcard}},
-      .action = [&config, &query_options](const cli::Invocation& invocation) {
-        return MembersAction(invocation, config, query_options);
-      }};
+  cli::Command groups{.name = "groups",
+                      .aliases = {"showgroups", "g"},
+                      .usage = "List all groups an account is a member of",
+                      .usage_text = "groups [accountname]",
+                      .action = [&config, &query_options](const cli::Invocation& invocation) {
+                        return GroupsAction(invocation, config, query_options);
+                      }};
+  cli::Command members{.name = "members",
+                       .aliases = {"showmembers", "m"},
+                       .usage = "List all members of given group",
+                       .usage_text = "members [groupname]",
+                       .options = {{.name = "wildcard",
+                                    .aliases = {"w"},
+                                    .usage = "Use a wildcard search for group names",
+                                    .default_value = false,
+                                    .destination = &query_options.Wildcard}},
+                       .action = [&config, &query_options](const cli::Invocation& invocation) {
+                         return MembersAction(invocation, config, query_options);
+                       }};
   cli::Command dumpconfigyaml{.name = "dumpconfigyaml",
                               .usage = "Write an empty YAML config to stdout and exit",
                               .description = ConfigFilesDescription(),

@@ -82,4 +82,3 @@ Result<LevelArguments> ParseLevel(const Node& node, const std::vector<const Opti
 }
 
 }  // namespace cli
-

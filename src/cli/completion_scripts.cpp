@@ -13,7 +13,8 @@
 namespace cli {
 namespace {
 
-constexpr std::string_view kBash = R"(# bash completion for @PROGRAM@; load with: source <(@PROGRAM@ completion bash)
+constexpr std::string_view kBash =
+    R"(# bash completion for @PROGRAM@; load with: source <(@PROGRAM@ completion bash)
 @FUNCTION@() {
   local cur="${COMP_WORDS[COMP_CWORD]}"
   local -a args=("${COMP_WORDS[@]:1:COMP_CWORD-1}")
@@ -57,7 +58,8 @@ constexpr std::string_view kZsh = R"(#compdef @PROGRAM@
 compdef @FUNCTION@ @PROGRAM@
 )";
 
-constexpr std::string_view kFish = R"(# fish completion for @PROGRAM@; load with: @PROGRAM@ completion fish | source
+constexpr std::string_view kFish =
+    R"(# fish completion for @PROGRAM@; load with: @PROGRAM@ completion fish | source
 function @FUNCTION@
     set -l args (commandline -opc)
     set -l program $args[1]
@@ -75,7 +77,8 @@ end
 complete -c @PROGRAM@ -f -a '(@FUNCTION@)'
 )";
 
-constexpr std::string_view kPwsh = R"(# PowerShell completion for @PROGRAM@; load with: @PROGRAM@ completion pwsh | Out-String | Invoke-Expression
+constexpr std::string_view kPwsh =
+    R"(# PowerShell completion for @PROGRAM@; load with: @PROGRAM@ completion pwsh | Out-String | Invoke-Expression
 Register-ArgumentCompleter -Native -CommandName '@PROGRAM@' -ScriptBlock {
     param([string]$wordToComplete, $commandAst, $cursorPosition)
     $program = $commandAst.CommandElements[0].Extent.Text
@@ -99,13 +102,15 @@ struct Script {
   std::string_view shell;
   std::string_view text;
 };
-constexpr std::array<Script, 4> kScripts{{{"bash", kBash}, {"fish", kFish}, {"pwsh", kPwsh},
-                                          {"zsh", kZsh}}};
+constexpr std::array<Script, 4> kScripts{
+    {{"bash", kBash}, {"fish", kFish}, {"pwsh", kPwsh}, {"zsh", kZsh}}};
 
 // "[bash fish pwsh zsh]": the shells in ascending order.
 std::string ShellList() {
   std::string list;
-  for (const Script& script : kScripts) list += (list.empty() ? "" : " ") + std::string(script.shell);
+  for (const Script& script : kScripts) {
+    list += (list.empty() ? "" : " ") + std::string(script.shell);
+  }
   return "[" + list + "]";
 }
 

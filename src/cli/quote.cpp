@@ -7,6 +7,9 @@ namespace cli {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
+// Control characters with a one-letter escape, and their letters.
+constexpr std::string_view kShortEscaped = "\a\b\f\n\r\t\v";
+constexpr std::string_view kShortEscapeLetters = "abfnrtv";
 
 void AppendHex(std::string& out, char32_t value, int digits) {
   for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
@@ -21,11 +24,11 @@ bool IsInvisible(char32_t c) {
     char32_t first, last;
   };
   constexpr Range kInvisible[] = {
-      {0x80, 0xA0},       {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},
-      {0x6DD, 0x6DD},     {0x70F, 0x70F},     {0x180E, 0x180E},   {0x1680, 0x1680},
-      {0x2000, 0x200F},   {0x2028, 0x202F},   {0x205F, 0x2064},   {0x2066, 0x206F},
-      {0x3000, 0x3000},   {0xE000, 0xF8FF},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
-      {0xFFFE, 0xFFFF},   {0xE0001, 0xE0001}, {0xE0020, 0xE007F}, {0xF0000, 0x10FFFF},
+      {0x80, 0xA0},     {0xAD, 0xAD},       {0x600, 0x605},     {0x61C, 0x61C},
+      {0x6DD, 0x6DD},   {0x70F, 0x70F},     {0x180E, 0x180E},   {0x1680, 0x1680},
+      {0x2000, 0x200F}, {0x2028, 0x202F},   {0x205F, 0x2064},   {0x2066, 0x206F},
+      {0x3000, 0x3000}, {0xE000, 0xF8FF},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},
+      {0xFFFE, 0xFFFF}, {0xE0001, 0xE0001}, {0xE0020, 0xE007F}, {0xF0000, 0x10FFFF},
   };
   for (const Range& range : kInvisible) {
     if (c >= range.first && c <= range.last) return true;
@@ -42,17 +45,13 @@ std::string QuoteText(std::string_view text) {
     const char32_t c = rune.code_point;
     if (!rune.valid || c < 0x20 || c == 0x7F) {
       const auto byte = static_cast<unsigned char>(text[pos]);
-      switch (byte) {
-        case '\a': out += "\\a"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\v': out += "\\v"; break;
-        default:
-          out += "\\x";
-          AppendHex(out, byte, 2);
+      const std::size_t short_form = kShortEscaped.find(static_cast<char>(byte));
+      if (short_form != std::string_view::npos) {
+        out.push_back('\\');
+        out.push_back(kShortEscapeLetters[short_form]);
+      } else {
+        out += "\\x";
+        AppendHex(out, byte, 2);
       }
     } else if (c == '"' || c == '\\') {
       out.push_back('\\');

@@ -40,8 +40,7 @@ std::vector<const Option*> KnownOptions(const Node& node, const Node& root) {
 // Fills options that the command line did not give from their environment variables.
 // An empty variable sets a text option and is ignored for other kinds.
 Result<void> ApplyEnvironment(std::span<const Node* const> lineage,
-                              const std::vector<const Option*>& given,
-                              const RunContext& context) {
+                              const std::vector<const Option*>& given, const RunContext& context) {
   for (const Node* node : lineage) {
     for (const Option& option : node->command.options) {
       if (option.env_var.empty() || std::ranges::find(given, &option) != given.end()) continue;

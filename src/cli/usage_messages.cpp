@@ -44,8 +44,7 @@ std::string NoHelpTopicMessage(std::string_view topic) {
 }
 
 std::string NoShellMessage(std::string_view shells) {
-  return "no shell provided for completion command. available shells are " +
-         std::string(shells);
+  return "no shell provided for completion command. available shells are " + std::string(shells);
 }
 
 std::string UnknownShellMessage(std::string_view shell, std::string_view shells) {

@@ -9,8 +9,8 @@ bool IsContinuation(unsigned char byte) { return (byte & 0xC0U) == 0x80U; }
 // The code points with the Unicode White_Space property.
 bool IsWhiteSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-         c == 0x205F || c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
+         c == 0x3000;
 }
 
 }  // namespace
@@ -25,9 +25,8 @@ DecodedRune DecodeUTF8(std::string_view text, std::size_t pos) {
     unsigned mask;
     char32_t minimum;
   };
-  constexpr Form kForms[] = {{0xC2, 0xDF, 2, 0x1F, 0x80},
-                             {0xE0, 0xEF, 3, 0x0F, 0x800},
-                             {0xF0, 0xF4, 4, 0x07, 0x10000}};
+  constexpr Form kForms[] = {
+      {0xC2, 0xDF, 2, 0x1F, 0x80}, {0xE0, 0xEF, 3, 0x0F, 0x800}, {0xF0, 0xF4, 4, 0x07, 0x10000}};
   const Form* form = nullptr;
   for (const Form& f : kForms) {
     if (lead >= f.first && lead <= f.last) form = &f;

@@ -44,7 +44,8 @@ TEST(ActionMessagesTest, MoreThanOneSearchStringWarnsAndGoesOnWithTheFirst) {
        "Found 2 search strings instead of one. Ignoring everything except »alice«\n"},
       {{"members", "-w", " adm ", "x", "--json", "y"},
        "Found 3 search strings instead of one. Ignoring everything except »adm«\n"},
-      {{"groups", "-5", "x"}, "Found 2 search strings instead of one. Ignoring everything except »-5«\n"},
+      {{"groups", "-5", "x"},
+       "Found 2 search strings instead of one. Ignoring everything except »-5«\n"},
       {{"groups", "--", "--json", "x"},
        "Found 2 search strings instead of one. Ignoring everything except »--json«\n"},
       {{"groups", "alice"}, ""},
@@ -63,9 +64,11 @@ TEST(ActionMessagesTest, PortVariableThatIsNoNumberIsFatalWithoutUsageText) {
       R"(could not parse "abc" as uint value from environment variable "ZELK_LDAP_SERVER_PORT" for flag port: strconv.ParseUint: parsing "abc": invalid syntax)";
   testsupport::Environment env = apptest::kCompleteSettings;
   env["ZELK_LDAP_SERVER_PORT"] = "abc";
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"groups", "alice"}, {"help"}, {"members", "--help"},
-        {"dumpconfigyaml"}, {}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"groups", "alice"},
+                                               {"help"},
+                                               {"members", "--help"},
+                                               {"dumpconfigyaml"},
+                                               {}}) {
     const auto result = sandbox.Run(args, env);
     EXPECT_EQ(result.err, message + "\n") << testing::PrintToString(args);
     EXPECT_EQ(result.out, "") << testing::PrintToString(args);

@@ -18,7 +18,8 @@ TEST(BadInputTest, NonUtf8AndVeryLongArgumentsGetOrdinaryAnswers) {
   const Case kCases[] = {
       {{"\xff\xfe"}, "No help topic for '\xff\xfe'\n", 3},
       {{"groups", "\xc3", "x"},
-       "Found 2 search strings instead of one. Ignoring everything except »\xc3«\n", 0},
+       "Found 2 search strings instead of one. Ignoring everything except »\xc3«\n",
+       0},
       {{"--\xff"},
        "Incorrect Usage: flag provided but not defined: -\xff\n\n"
        "flag provided but not defined: -\xff\n",
@@ -31,8 +32,7 @@ TEST(BadInputTest, NonUtf8AndVeryLongArgumentsGetOrdinaryAnswers) {
        1},
       {{"groups", long_text}, "", 0},
       {{"groups", "--server", long_text, "alice"}, "", 0},
-      {many, "Found 20000 search strings instead of one. Ignoring everything except »alice«\n",
-       0},
+      {many, "Found 20000 search strings instead of one. Ignoring everything except »alice«\n", 0},
       {{"groups", "--" + long_text},
        "Incorrect Usage: flag provided but not defined: -" + long_text + "\n\n" +
            "flag provided but not defined: -" + long_text + "\n",

@@ -21,12 +21,11 @@ TreeRun RunTree(Config& config, QueryOptions& query_options, const std::vector<s
   const cli::App app = BuildCommandTree(config, query_options);
   std::ostringstream out;
   std::ostringstream err;
-  const cli::RunContext context{out, err, [&env](const std::string& name) {
-                                  auto found = env.find(name);
-                                  return found == env.end()
-                                             ? std::nullopt
-                                             : std::optional<std::string>(found->second);
-                                }};
+  const cli::RunContext context{
+      out, err, [&env](const std::string& name) {
+        auto found = env.find(name);
+        return found == env.end() ? std::nullopt : std::optional<std::string>(found->second);
+      }};
   TreeRun run{cli::RunCommandLine(app, args, context), out.str()};
   return run;
 }
@@ -61,8 +60,7 @@ TEST(CommandTreeTest, JsonSelectsJsonWheneverGivenAndWildcardSetsItsSwitch) {
 // Points ConfigFiles at two files of a temporary directory for the test's lifetime.
 class TwoConfigFiles {
  public:
-  TwoConfigFiles(const std::string& first, const std::string& second)
-      : saved_(ConfigFiles()) {
+  TwoConfigFiles(const std::string& first, const std::string& second) : saved_(ConfigFiles()) {
     ConfigFiles() = {dir_.WriteFile("etc.yaml", first), dir_.WriteFile("user.yaml", second)};
   }
   ~TwoConfigFiles() { ConfigFiles() = saved_; }
@@ -73,8 +71,8 @@ class TwoConfigFiles {
 };
 
 std::string Settings(const Config& c) {
-  return c.Servername + "|" + std::to_string(c.ServerPort) + "|" + c.BindDN + "|" +
-         c.BindPassword + "|" + c.EmptyStringIndicator + "|" + c.FieldSeparator;
+  return c.Servername + "|" + std::to_string(c.ServerPort) + "|" + c.BindDN + "|" + c.BindPassword +
+         "|" + c.EmptyStringIndicator + "|" + c.FieldSeparator;
 }
 
 TEST(CommandTreeTest, LaterSourcesWinKeyByKey) {
@@ -101,9 +99,11 @@ TEST(CommandTreeTest, LaterSourcesWinKeyByKey) {
       {{"dumpconfigyaml"},
        {{"ZELK_LDAP_BINDPASS", ""}, {"ZELK_LDAP_SERVER_PORT", ""}, {"ZELK_LDAP_BINDDN", "cn=env"}},
        "etc-server|2000|cn=env||-|\t"},
-      {{"dumpconfigyaml", "--port=0"}, {{"ZELK_LDAP_SERVER_PORT", "0x1bd"}},
+      {{"dumpconfigyaml", "--port=0"},
+       {{"ZELK_LDAP_SERVER_PORT", "0x1bd"}},
        "etc-server|0|cn=etc|user-pw|-|\t"},
-      {{"dumpconfigyaml"}, {{"ZELK_LDAP_SERVER_PORT", "0x1bd"}},
+      {{"dumpconfigyaml"},
+       {{"ZELK_LDAP_SERVER_PORT", "0x1bd"}},
        "etc-server|445|cn=etc|user-pw|-|\t"},
   };
   for (const auto& c : kCases) {

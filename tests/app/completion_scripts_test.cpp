@@ -19,7 +19,8 @@ TEST(CompletionProtocolTest, PrintsCommandsOrOptionsForTheWordBeingCompleted) {
   };
   const Case kCases[] = {
       {{}, "/bin/bash", "groups\nmembers\ndumpconfigyaml\nhelp\n"},
-      {{}, "/usr/bin/zsh",
+      {{},
+       "/usr/bin/zsh",
        "groups:List all groups an account is a member of\n"
        "members:List all members of given group\n"
        "dumpconfigyaml:Write an empty YAML config to stdout and exit\n"
@@ -71,8 +72,8 @@ TEST(CompletionScriptTest, BashOffersTheMatchingCandidates) {
       {"zelk-ldap-query xyz", 1, ""},
   };
   for (const auto& c : kCases) {
-    const std::string script = "source <(zelk-ldap-query completion bash)\nCOMP_WORDS=(" +
-                               c.words + ")\nCOMP_CWORD=" + std::to_string(c.cword) +
+    const std::string script = "source <(zelk-ldap-query completion bash)\nCOMP_WORDS=(" + c.words +
+                               ")\nCOMP_CWORD=" + std::to_string(c.cword) +
                                "\n_zelk_ldap_query_complete\nprintf '[%s]' \"${COMPREPLY[@]}\"\n";
     const auto result = RunInShell(sandbox, "/bin/bash", {"--norc", "-c", script});
     EXPECT_EQ(result.status, 0) << result.err;
@@ -97,8 +98,10 @@ TEST(CompletionScriptTest, ZshHandsTheDescribedCandidatesToDescribe) {
       {"zelk-ldap-query members --w", 3, "--wildcard:Use a wildcard search for group names\n"},
       {"zelk-ldap-query members --", 3,
        "--wildcard:Use a wildcard search for group names\n--help:show help\n"},
-      {"zelk-ldap-query -s x groups alice ''", 6, "help:Shows a list of commands or help for one command\n"},
-      {"zelk-ldap-query --json ''", 3, "groups:List all groups an account is a member of\n"
+      {"zelk-ldap-query -s x groups alice ''", 6,
+       "help:Shows a list of commands or help for one command\n"},
+      {"zelk-ldap-query --json ''", 3,
+       "groups:List all groups an account is a member of\n"
        "members:List all members of given group\n"
        "dumpconfigyaml:Write an empty YAML config to stdout and exit\n"
        "help:Shows a list of commands or help for one command\n"},
@@ -109,8 +112,8 @@ TEST(CompletionScriptTest, ZshHandsTheDescribedCandidatesToDescribe) {
     // terminal; _describe prints the array it is given.
     const std::string script =
         "compdef() { :; }\n_describe() { print -rl -- \"${(@P)2}\"; }\n_files() { print FILES; }\n"
-        "source <(zelk-ldap-query completion zsh)\nwords=(" + c.words + ")\nCURRENT=" +
-        std::to_string(c.current) + "\n_zelk_ldap_query_complete\n";
+        "source <(zelk-ldap-query completion zsh)\nwords=(" +
+        c.words + ")\nCURRENT=" + std::to_string(c.current) + "\n_zelk_ldap_query_complete\n";
     const auto result = RunInShell(sandbox, "/usr/bin/zsh", {"-f", "-c", script});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.want) << c.words;

@@ -15,7 +15,8 @@ const std::string kGlobalOptionLines =
    --emptystring string, --es string                        Replace certain empty output strings with this string [$ZELK_LDAP_QUERY_EMPTYSTRING]
 )";
 
-const std::string kRootHelp = R"(NAME:
+const std::string kRootHelp =
+    R"(NAME:
    zelk-ldap-query - Query ZELK-LDAP
 
 USAGE:
@@ -35,7 +36,7 @@ COMMANDS:
 
 GLOBAL OPTIONS:
 )" + kGlobalOptionLines +
-                              R"(   --help, -h                                               show help
+    R"(   --help, -h                                               show help
    --version, -v                                            print the version
 
 COPYRIGHT:
@@ -67,7 +68,8 @@ const std::string kMembersOptions = R"(OPTIONS:
 )";
 
 std::string DumpHead(const std::string& home) {
-  return "NAME:\n   zelk-ldap-query dumpconfigyaml - Write an empty YAML config to stdout and exit\n\n"
+  return "NAME:\n   zelk-ldap-query dumpconfigyaml - Write an empty YAML config to stdout and "
+         "exit\n\n"
          "USAGE:\n   zelk-ldap-query dumpconfigyaml [options] [command [command options]]\n\n"
          "DESCRIPTION:\n   Config files are read from /etc/zelk-ldap-query.yaml and " +
          home + "/.config/zelk-ldap-query.yaml\n\n";
@@ -75,9 +77,14 @@ std::string DumpHead(const std::string& home) {
 
 TEST(HelpOutputTest, RootHelpForNoArgumentsHelpCommandAndHelpOption) {
   apptest::Sandbox sandbox;
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"help"}, {"h"}, {"--help"}, {"-h"}, {"--version", "-h"},
-        {"--json", "help"}, {"", "groups"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                               {"help"},
+                                               {"h"},
+                                               {"--help"},
+                                               {"-h"},
+                                               {"--version", "-h"},
+                                               {"--json", "help"},
+                                               {"", "groups"}}) {
     const auto result = sandbox.Run(args);
     EXPECT_EQ(result.out, kRootHelp) << testing::PrintToString(args);
     EXPECT_EQ(result.err, "") << testing::PrintToString(args);

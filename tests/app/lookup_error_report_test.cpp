@@ -8,16 +8,19 @@
 
 namespace {
 
-Error Kinded(std::string text, LookupErrorKind kind) { return Error{std::move(text), kind, nullptr}; }
+Error Kinded(std::string text, LookupErrorKind kind) {
+  return Error{std::move(text), kind, nullptr};
+}
 
 TEST(LookupErrorReportTest, MessageFollowsTheFirstKindFoundInTheChain) {
-  const Error search_failed = Kinded("LDAP Result Code 32 \"No Such Object\"",
-                                     LookupErrorKind::ErrorLDAPSearchFailed);
+  const Error search_failed =
+      Kinded("LDAP Result Code 32 \"No Such Object\"", LookupErrorKind::ErrorLDAPSearchFailed);
   const Error no_results = Kinded("no results", LookupErrorKind::ErrorNoLDAPSearchResults);
   const Error parse_failed = Kinded("bad time", LookupErrorKind::ErrorLDAPParseFailed);
   const Error wrapped_search = Error::Wrap("lookup: ", search_failed);
   // Search failed is tested before no results, even when no results is the outer kind.
-  const Error mixed = Error::Wrap("outer: ", search_failed, LookupErrorKind::ErrorNoLDAPSearchResults);
+  const Error mixed =
+      Error::Wrap("outer: ", search_failed, LookupErrorKind::ErrorNoLDAPSearchResults);
   struct Case {
     Error error;
     LookupCommand command;
@@ -31,7 +34,8 @@ TEST(LookupErrorReportTest, MessageFollowsTheFirstKindFoundInTheChain) {
       {wrapped_search, LookupCommand::Groups,
        "Error searching ZELK-LDAP: lookup: LDAP Result Code 32 \"No Such Object\""},
       {mixed, LookupCommand::Members,
-       "Error searching ZELK-LDAP for group memberships: outer: LDAP Result Code 32 \"No Such Object\""},
+       "Error searching ZELK-LDAP for group memberships: outer: LDAP Result Code 32 \"No Such "
+       "Object\""},
       {no_results, LookupCommand::Groups, "No results found for »al*ce«"},
       {Error::Wrap("x: ", no_results), LookupCommand::Members, "No results found for »al*ce«"},
       {parse_failed, LookupCommand::Groups, "Error parsing group entry: bad time"},

@@ -19,8 +19,8 @@ TEST(PrecedenceTest, HelpShowsTheDefaultsThatTheConfigurationFileSets) {
       "servername: file.example.org\nserverport: 3269\nbinddn: cn=file\nbindpassword: hush\n"
       "emptystringindicator: n/a\nfieldseparator: ';'\n");
   // Environment variables and options fill values, not the defaults help shows.
-  const auto result =
-      sandbox.Run({"--help", "-s", "cli"}, {{"ZELK_LDAP_SERVER", "env"}, {"ZELK_LDAP_BINDDN", "x"}});
+  const auto result = sandbox.Run({"--help", "-s", "cli"},
+                                  {{"ZELK_LDAP_SERVER", "env"}, {"ZELK_LDAP_BINDDN", "x"}});
   ASSERT_EQ(result.status, 0) << result.err;
   struct Case {
     std::string names;
@@ -60,8 +60,10 @@ TEST(PrecedenceTest, CheckSeesTheValueOfTheStrongestSource) {
       {{"groups", "alice"}, {{"ZELK_LDAP_BINDPASS", ""}}, "Please specify a password.\n", 1},
       {{"groups", "-p", "cli", "alice"}, {{"ZELK_LDAP_BINDPASS", ""}}, "", 0},
       {{"groups", "alice"}, {{"ZELK_LDAP_BINDDN", ""}}, "Please specify a bind DN.\n", 1},
-      {{"--binddn=", "groups", "alice"}, {{"ZELK_LDAP_BINDDN", "cn=env"}},
-       "Please specify a bind DN.\n", 1},
+      {{"--binddn=", "groups", "alice"},
+       {{"ZELK_LDAP_BINDDN", "cn=env"}},
+       "Please specify a bind DN.\n",
+       1},
       {{"groups", "alice"}, {{"ZELK_LDAP_SERVER", ""}}, "Please specify a server name.\n", 1},
       {{"groups", "alice", "-s", "ldap.test"}, {{"ZELK_LDAP_SERVER", ""}}, "", 0},
       {{"groups", "alice"}, {{"ZELK_LDAP_SERVER_PORT", ""}}, "", 0},

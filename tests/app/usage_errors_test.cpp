@@ -65,8 +65,9 @@ TEST(UsageErrorsTest, WordsThatNameNoCommandEndWithStatusThree) {
 TEST(UsageErrorsTest, CompletionCommandNeedsAKnownShell) {
   apptest::Sandbox sandbox;
   const auto none = sandbox.Run({"completion"});
-  EXPECT_EQ(none.err,
-            "no shell provided for completion command. available shells are [bash fish pwsh zsh]\n");
+  EXPECT_EQ(
+      none.err,
+      "no shell provided for completion command. available shells are [bash fish pwsh zsh]\n");
   EXPECT_EQ(none.out, "");
   EXPECT_EQ(none.status, 1);
   const auto unknown = sandbox.Run({"completion", "tcsh"});

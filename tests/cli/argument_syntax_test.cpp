@@ -112,8 +112,9 @@ TEST(ValuePrecedenceTest, CommandLineBeatsEnvironmentWhichBeatsTheDefault) {
 TEST(ValuePrecedenceTest, UnparsableNumberInTheEnvironmentEndsTheRunBeforeAnyAction) {
   const auto run = RunDemo({"--loud", "echo"}, {{"DEMO_COUNT", "x1"}});
   EXPECT_EQ(run.outcome.status, 1);
-  EXPECT_EQ(run.outcome.diagnostic,
-            R"(could not parse "x1" as uint value from environment variable "DEMO_COUNT" for flag count: strconv.ParseUint: parsing "x1": invalid syntax)");
+  EXPECT_EQ(
+      run.outcome.diagnostic,
+      R"(could not parse "x1" as uint value from environment variable "DEMO_COUNT" for flag count: strconv.ParseUint: parsing "x1": invalid syntax)");
   EXPECT_EQ(run.out + run.err, "");
   EXPECT_EQ(run.state.calls, std::vector<std::string>{});
   // Help and version asked for before the command word do not read the environment.
@@ -155,10 +156,10 @@ TEST(RunOutcomeTest, EndsWithTheStatusOfEachWayOut) {
       {{"--help", "nope"}, 3, "No help topic for 'nope'"},
       {{"echo", "help", "fail"}, 3, "No help topic for 'fail'"},
       {{"-5"}, 3, "No help topic for '-5'"},
-      {{"completion"}, 1,
+      {{"completion"},
+       1,
        "no shell provided for completion command. available shells are [bash fish pwsh zsh]"},
-      {{"completion", "tcsh"}, 1,
-       "unknown shell tcsh, available shells are [bash fish pwsh zsh]"},
+      {{"completion", "tcsh"}, 1, "unknown shell tcsh, available shells are [bash fish pwsh zsh]"},
       {{"echo", "--version", "a"}, 0, ""},
   };
   for (const auto& c : kCases) {

@@ -17,7 +17,8 @@ TEST(CompletionTest, PrintsCandidatesForTheWordAfterTheDeepestCommand) {
   };
   const Case kCases[] = {
       {{}, "/bin/bash", "echo\nfail\nhelp\n"},
-      {{}, "/usr/bin/zsh",
+      {{},
+       "/usr/bin/zsh",
        "echo:Echoes its arguments\nfail:Always fails\n"
        "help:Shows a list of commands or help for one command\n"},
       {{"-"}, "", "--name\n--count\n--loud\n--help\n--version\n"},

@@ -58,33 +58,32 @@ inline cli::App DemoApp(DemoState& state) {
                     .action = [](const cli::Invocation&) -> Result<void> {
                       return std::unexpected(Error::Plain("it failed"));
                     }};
-  return cli::App{
-      .root = {.name = "demo",
-               .usage = "Demonstrates the framework",
-               .options = {{.name = "name",
-                            .aliases = {"n"},
-                            .usage = "Who to greet",
-                            .default_value = std::string("world"),
-                            .env_var = "DEMO_NAME",
-                            .destination = &state.name},
-                           {.name = "count",
-                            .usage = "How often",
-                            .default_value = std::uint64_t{1},
-                            .env_var = "DEMO_COUNT",
-                            .destination = &state.count},
-                           {.name = "loud",
-                            .aliases = {"l"},
-                            .usage = "Shout",
-                            .default_value = false,
-                            .destination = &state.loud,
-                            .action = [&state]() -> Result<void> {
-                              state.calls.push_back("loud");
-                              return {};
-                            }}},
-               .subcommands = {echo, fail}},
-      .version = "1.2.3",
-      .author = "Ann Example <ann@example.org>",
-      .copyright = "Public domain"};
+  return cli::App{.root = {.name = "demo",
+                           .usage = "Demonstrates the framework",
+                           .options = {{.name = "name",
+                                        .aliases = {"n"},
+                                        .usage = "Who to greet",
+                                        .default_value = std::string("world"),
+                                        .env_var = "DEMO_NAME",
+                                        .destination = &state.name},
+                                       {.name = "count",
+                                        .usage = "How often",
+                                        .default_value = std::uint64_t{1},
+                                        .env_var = "DEMO_COUNT",
+                                        .destination = &state.count},
+                                       {.name = "loud",
+                                        .aliases = {"l"},
+                                        .usage = "Shout",
+                                        .default_value = false,
+                                        .destination = &state.loud,
+                                        .action = [&state]() -> Result<void> {
+                                          state.calls.push_back("loud");
+                                          return {};
+                                        }}},
+                           .subcommands = {echo, fail}},
+                  .version = "1.2.3",
+                  .author = "Ann Example <ann@example.org>",
+                  .copyright = "Public domain"};
 }
 
 // Everything one in-process run produced.
@@ -102,12 +101,11 @@ inline DemoRun RunDemo(const std::vector<std::string>& args,
   const cli::App app = DemoApp(run.state);
   std::ostringstream out;
   std::ostringstream err;
-  const cli::RunContext context{out, err, [&env](const std::string& name) {
-                                  auto found = env.find(name);
-                                  return found == env.end()
-                                             ? std::nullopt
-                                             : std::optional<std::string>(found->second);
-                                }};
+  const cli::RunContext context{
+      out, err, [&env](const std::string& name) {
+        auto found = env.find(name);
+        return found == env.end() ? std::nullopt : std::optional<std::string>(found->second);
+      }};
   run.outcome = cli::RunCommandLine(app, args, context);
   run.out = out.str();
   run.err = err.str();

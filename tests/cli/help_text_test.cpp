@@ -77,12 +77,12 @@ constexpr std::string_view kFailOptions = R"(OPTIONS:
 TEST(HelpTextTest, EachRequestShowsItsTextOnStandardOutput) {
   const std::string echo_help =
       std::string(kEchoHelpHead) + std::string(kEchoOptions) + "\n" + std::string(kGlobalOptions);
-  const std::string echo_named = std::string(kEchoHelpHead) + std::string(kHelpCommands) + "\n" +
-                                 std::string(kEchoOptions);
+  const std::string echo_named =
+      std::string(kEchoHelpHead) + std::string(kHelpCommands) + "\n" + std::string(kEchoOptions);
   const std::string fail_help =
       std::string(kFailHelpHead) + std::string(kFailOptions) + "\n" + std::string(kGlobalOptions);
-  const std::string fail_named = std::string(kFailHelpHead) + std::string(kHelpCommands) + "\n" +
-                                 std::string(kFailOptions);
+  const std::string fail_named =
+      std::string(kFailHelpHead) + std::string(kHelpCommands) + "\n" + std::string(kFailOptions);
   const std::string help_named =
       "NAME:\n   demo help - Shows a list of commands or help for one command\n\n"
       "USAGE:\n   demo help [command]\n";

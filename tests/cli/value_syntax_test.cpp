@@ -14,19 +14,29 @@ TEST(ParseUnsignedTest, AcceptsEveryBaseAndRejectsMalformedNumbers) {
     std::uint64_t want;
   };
   constexpr Case kValid[] = {
-      {"636", 636},       {"0", 0},          {"0x27c", 636},    {"0X27C", 636},
-      {"0o1174", 636},    {"0O1174", 636},   {"01174", 636},    {"0b1010", 10},
-      {"0B11", 3},        {"0x_2_7c", 636},  {"0_1174", 636},   {"0b1_0", 2},
-      {"18446744073709551615", 18446744073709551615ULL},        {"0xffffffffffffffff", ~0ULL},
+      {"636", 636},
+      {"0", 0},
+      {"0x27c", 636},
+      {"0X27C", 636},
+      {"0o1174", 636},
+      {"0O1174", 636},
+      {"01174", 636},
+      {"0b1010", 10},
+      {"0B11", 3},
+      {"0x_2_7c", 636},
+      {"0_1174", 636},
+      {"0b1_0", 2},
+      {"18446744073709551615", 18446744073709551615ULL},
+      {"0xffffffffffffffff", ~0ULL},
   };
   for (const auto& c : kValid) {
     auto got = cli::ParseUnsigned(c.in);
     ASSERT_TRUE(got.has_value()) << c.in << ": " << got.error().text;
     EXPECT_EQ(*got, c.want) << c.in;
   }
-  constexpr std::string_view kSyntax[] = {"",     "abc",  "-1",   "+1",  " 1",   "1 ",  "1_000",
-                                          "0x",   "0b2",  "08",   "0x_", "0x1_", "0x1__2", "_1",
-                                          "1.5",  "0o8",  "0xg",  "１"};
+  constexpr std::string_view kSyntax[] = {"",       "abc", "-1",  "+1",  " 1",  "1 ",
+                                          "1_000",  "0x",  "0b2", "08",  "0x_", "0x1_",
+                                          "0x1__2", "_1",  "1.5", "0o8", "0xg", "１"};
   for (std::string_view in : kSyntax) {
     auto got = cli::ParseUnsigned(in);
     ASSERT_FALSE(got.has_value()) << in;
