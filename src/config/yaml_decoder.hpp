@@ -6,7 +6,8 @@
 #include "common/error.hpp"
 #include "config/config.hpp"
 
-// Applies the document in `content` to `config` key by key. Returns the aggregated
-// "yaml: unmarshal errors:" text for type errors (after applying the other keys), or
-// "yaml: line N: ..." for a syntax error.
+// Applies the first document in `content` to `config` key by key; content without a
+// document changes nothing. Returns the aggregated "yaml: unmarshal errors:" text for
+// values of the wrong type (after applying the other keys), or "yaml: line N: ..." for a
+// syntax error, in which case `config` is left unchanged.
 Result<void> DecodeConfigYAML(std::string_view content, Config& config);

@@ -1,0 +1,96 @@
+// Reads the top level of the first YAML document and resolves aliases to anchored nodes.
+#include "config/yaml_node_reader.hpp"
+
+#include <utility>
+#include <vector>
+
+void YAMLNodeReader::Remember(const std::string& anchor, const YAMLNode& node) {
+  if (!anchor.empty()) anchors_[anchor] = node;
+}
+
+Result<YAMLNode> YAMLNodeReader::ReadNode(YAMLEvent event) {
+  // Collections still open, innermost last; each is remembered under its anchor only when
+  // it ends, so a node cannot refer to itself.
+  std::vector<std::pair<std::string, YAMLNode>> open;
+  for (;;) {
+    std::optional<YAMLNode> finished;
+    switch (event.type) {
+      case YAMLEventType::Scalar:
+        finished = YAMLNode{YAMLNodeKind::Scalar, event.tag, event.value, event.plain, event.line};
+        Remember(event.anchor, *finished);
+        break;
+      case YAMLEventType::Alias: {
+        auto found = anchors_.find(event.anchor);
+        if (found == anchors_.end()) {
+          return std::unexpected(Error::Plain("yaml: line " + std::to_string(event.line) +
+                                              ": unknown anchor '" + event.anchor +
+                                              "' referenced"));
+        }
+        finished = found->second;
+        break;
+      }
+      case YAMLEventType::SequenceStart:
+      case YAMLEventType::MappingStart: {
+        const auto kind = event.type == YAMLEventType::SequenceStart ? YAMLNodeKind::Sequence
+                                                                     : YAMLNodeKind::Mapping;
+        open.emplace_back(event.anchor, YAMLNode{kind, event.tag, {}, false, event.line});
+        break;
+      }
+      case YAMLEventType::SequenceEnd:
+      case YAMLEventType::MappingEnd:
+        if (open.empty()) break;
+        finished = std::move(open.back().second);
+        Remember(open.back().first, *finished);
+        open.pop_back();
+        break;
+      default:
+        // Stream and document events cannot occur inside a node.
+        return std::unexpected(Error::Plain("yaml: unknown problem parsing YAML content"));
+    }
+    if (finished && open.empty()) return *finished;
+    auto next = parser_.Next();
+    if (!next) return std::unexpected(next.error());
+    event = std::move(*next);
+  }
+}
+
+Result<std::optional<YAMLNode>> YAMLNodeReader::StartDocument() {
+  for (;;) {
+    auto event = parser_.Next();
+    if (!event) return std::unexpected(event.error());
+    switch (event->type) {
+      case YAMLEventType::StreamStart:
+      case YAMLEventType::DocumentStart:
+        continue;
+      case YAMLEventType::StreamEnd:
+        return std::nullopt;
+      case YAMLEventType::MappingStart:
+        return YAMLNode{YAMLNodeKind::Mapping, event->tag, {}, false, event->line};
+      default: {
+        auto node = ReadNode(std::move(*event));
+        if (!node) return std::unexpected(node.error());
+        auto end = parser_.Next();
+        if (!end) return std::unexpected(end.error());
+        return *node;
+      }
+    }
+  }
+}
+
+Result<std::optional<std::pair<YAMLNode, YAMLNode>>> YAMLNodeReader::NextPair() {
+  auto event = parser_.Next();
+  if (!event) return std::unexpected(event.error());
+  if (event->type == YAMLEventType::MappingEnd) {
+    // The document end may still reveal a problem, as it does for other readers.
+    auto end = parser_.Next();
+    if (!end) return std::unexpected(end.error());
+    return std::nullopt;
+  }
+  auto key = ReadNode(std::move(*event));
+  if (!key) return std::unexpected(key.error());
+  auto value_event = parser_.Next();
+  if (!value_event) return std::unexpected(value_event.error());
+  auto value = ReadNode(std::move(*value_event));
+  if (!value) return std::unexpected(value.error());
+  return std::pair{std::move(*key), std::move(*value)};
+}

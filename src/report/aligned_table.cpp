@@ -1,0 +1,108 @@
+// Aligned tables: physical rows from multi-line cells, every column filled, the last one too.
+#include "report/aligned_table.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "text/utf8.hpp"
+
+namespace {
+
+std::vector<std::string_view> LinesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return lines;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+std::string FillFormat(std::string_view format, const std::vector<std::string>& values) {
+  std::string filled;
+  std::size_t next = 0;
+  for (std::size_t pos = 0; pos < format.size(); ++pos) {
+    if (format.substr(pos, 2) == "%s" && next < values.size()) {
+      filled += values[next++];
+      ++pos;
+    } else {
+      filled += format[pos];
+    }
+  }
+  return filled;
+}
+
+AlignedTable::AlignedTable(std::vector<std::string> headings)
+    : headings_(std::move(headings)), width_(CodePointCount) {}
+
+void AlignedTable::SetGap(std::size_t gap) { gap_ = gap; }
+
+void AlignedTable::SetHeadingFormatter(HeadingFormatter formatter) {
+  heading_formatter_ = std::move(formatter);
+}
+
+void AlignedTable::SetWidthFunction(WidthFunction width) { width_ = std::move(width); }
+
+void AlignedTable::SetSeparator(std::string separator) { separator_ = std::move(separator); }
+
+void AlignedTable::AddRow(const std::vector<std::string>& values) {
+  std::vector<std::vector<std::string_view>> lines;
+  std::size_t height = 1;
+  for (std::size_t j = 0; j < std::min(values.size(), headings_.size()); ++j) {
+    lines.push_back(LinesOf(values[j]));
+    height = std::max(height, lines.back().size());
+  }
+  for (std::size_t i = 0; i < height; ++i) {
+    std::vector<std::string> row(headings_.size());
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+      if (i < lines[j].size()) row[j] = lines[j][i];
+    }
+    rows_.push_back(std::move(row));
+  }
+}
+
+std::string AlignedTable::FilledCell(std::string_view cell, std::size_t column_width) const {
+  std::string filled(cell);
+  const std::size_t width = width_(cell);
+  if (column_width > width) filled.append(column_width - width, ' ');
+  return filled;
+}
+
+std::string AlignedTable::Text() const {
+  std::string format;
+  for (std::size_t j = 0; j < headings_.size(); ++j) format += "%s";
+  format += '\n';
+
+  std::vector<std::size_t> widths;
+  for (std::size_t j = 0; j < headings_.size(); ++j) {
+    std::size_t widest = width_(headings_[j]);
+    for (const auto& row : rows_) widest = std::max(widest, width_(row[j]));
+    widths.push_back(widest + gap_);
+  }
+  auto heading_line = [&](const std::vector<std::string>& cells) {
+    return heading_formatter_ ? heading_formatter_(format, cells) : FillFormat(format, cells);
+  };
+
+  std::vector<std::string> cells(headings_.size());
+  for (std::size_t j = 0; j < headings_.size(); ++j) cells[j] = FilledCell(headings_[j], widths[j]);
+  std::string text = heading_line(cells);
+
+  if (!separator_.empty()) {
+    // A zero-width separator would divide by zero; it repeats as if it were one column wide.
+    const std::size_t separator_width = std::max<std::size_t>(1, width_(separator_));
+    for (std::size_t j = 0; j < headings_.size(); ++j) {
+      std::string run;
+      for (std::size_t k = width_(headings_[j]) / separator_width; k > 0; --k) run += separator_;
+      cells[j] = FilledCell(run, widths[j]);
+    }
+    text += heading_line(cells);
+  }
+
+  for (const auto& row : rows_) {
+    for (std::size_t j = 0; j < headings_.size(); ++j) cells[j] = FilledCell(row[j], widths[j]);
+    text += FillFormat(format, cells);
+  }
+  return text;
+}

@@ -1,0 +1,68 @@
+// Runs the real program to check how start-up loading treats the user's configuration file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/run_program.hpp"
+
+namespace {
+
+using testsupport::BaseEnvironment;
+using testsupport::RunZelk;
+using testsupport::TempDir;
+
+constexpr const char* kConfigPath = ".config/zelk-ldap-query.yaml";
+
+// Runs dumpconfigyaml, which ends at start-up like every command when a file cannot be decoded.
+testsupport::ProgramResult RunWithHome(const std::string& home) {
+  auto env = BaseEnvironment();
+  env["HOME"] = home;
+  return RunZelk({"dumpconfigyaml"}, env);
+}
+
+TEST(StartupLoadingTest, UndecodableFileEndsTheRunNamingTheExpandedPath) {
+  struct Case {
+    std::string content;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"servername: [unclosed\n", "yaml: line 1: did not find expected ',' or ']'"},
+      {"serverport: \"636\"\nbinddn: [a]\n",
+       "yaml: unmarshal errors:\n"
+       "  line 1: cannot unmarshal !!str `636` into uint\n"
+       "  line 2: cannot unmarshal !!seq into string"},
+  };
+  for (const Case& c : cases) {
+    TempDir home;
+    home.WriteFile(kConfigPath, c.content);
+    // A trailing separator in HOME does not show in the expanded path.
+    const auto result = RunWithHome(home.path() + "/");
+    EXPECT_EQ(result.err, "Unable to decode config file " + home.path() + "/" + kConfigPath +
+                              ": " + c.error + "\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
+TEST(StartupLoadingTest, SkipsADirectoryInPlaceOfTheFile) {
+  TempDir home;
+  std::filesystem::create_directories(home.path() + "/" + kConfigPath);
+  const auto result = RunWithHome(home.path());
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+}
+
+TEST(StartupLoadingTest, SkipsAnUnreadableFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
+  TempDir home;
+  const std::string path = home.WriteFile(kConfigPath, "servername: [unclosed\n");
+  ASSERT_EQ(chmod(path.c_str(), 0), 0);
+  const auto result = RunWithHome(home.path());
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+}
+
+}  // namespace

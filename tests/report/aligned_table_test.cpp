@@ -1,0 +1,78 @@
+// Tests the aligned table: physical rows, widths with the gap, filling, separator and headings.
+#include "report/aligned_table.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Spaces(std::size_t n) { return std::string(n, ' '); }
+
+TEST(AlignedTableTest, FillsEveryColumnToTheWidestCellPlusTheGap) {
+  AlignedTable table({"A", "Bee"});
+  table.SetGap(3);
+  table.AddRow({"long cell", "x"});
+  table.AddRow({"", "y%sz"});
+  EXPECT_EQ(table.Text(), "A" + Spaces(11) + "Bee    \n" +
+                              "long cell   x      \n" +
+                              Spaces(12) + "y%sz   \n");
+}
+
+TEST(AlignedTableTest, SplitsMultiLineValuesIntoPhysicalRows) {
+  AlignedTable table({"One", "Two", "Three"});
+  table.SetGap(1);
+  table.AddRow({"a", "b1\nb2\nb3", "c1\nc2"});
+  table.AddRow({"only", "two", "values", "ignored"});
+  table.AddRow({"short"});
+  EXPECT_EQ(table.Text(),
+            "One   Two Three  \n"
+            "a     b1  c1     \n"
+            "      b2  c2     \n"
+            "      b3         \n"
+            "only  two values \n"
+            "short            \n");
+}
+
+TEST(AlignedTableTest, CountsCodePointsByDefault) {
+  AlignedTable table({"X", "Y"});
+  table.SetGap(3);
+  table.AddRow({"\xe6\xbc\xa2\xe5\xad\x97", "z"});  // two wide characters, two code points
+  EXPECT_EQ(table.Text(), "X    Y   \n\xe6\xbc\xa2\xe5\xad\x97   z   \n");
+}
+
+TEST(AlignedTableTest, SeparatorRunIsAsWideAsTheHeading) {
+  AlignedTable table({"Name", "Value"});
+  table.SetGap(2);
+  table.SetSeparator("=");
+  table.AddRow({"a much longer name", "v"});
+  EXPECT_EQ(table.Text(), "Name" + Spaces(16) + "Value  \n" +
+                              "====" + Spaces(16) + "=====  \n" +
+                              "a much longer name  v" + Spaces(6) + "\n");
+}
+
+TEST(AlignedTableTest, WideSeparatorRepeatsHalfAsOften) {
+  AlignedTable table({"Name", "Value"});
+  table.SetGap(1);
+  table.SetWidthFunction([](std::string_view text) { return text == "##" ? 2u : text.size(); });
+  table.SetSeparator("##");
+  EXPECT_EQ(table.Text(), "Name Value \n#### ####  \n");
+}
+
+TEST(AlignedTableTest, HeadingFormatterBuildsHeadingAndSeparatorButNotRows) {
+  AlignedTable table({"H1", "H2"});
+  table.SetGap(1);
+  table.SetSeparator("-");
+  table.SetHeadingFormatter([](std::string_view format, const std::vector<std::string>& cells) {
+    std::vector<std::string> marked;
+    for (const std::string& cell : cells) marked.push_back("[" + cell + "]");
+    return FillFormat(format, marked);
+  });
+  table.AddRow({"r", "s"});
+  EXPECT_EQ(table.Text(), "[H1 ][H2 ]\n[-- ][-- ]\nr  s  \n");
+}
+
+TEST(AlignedTableTest, FillFormatInsertsValuesVerbatim) {
+  EXPECT_EQ(FillFormat("%s|%s\n", {"a%s", "b"}), "a%s|b\n");
+  EXPECT_EQ(FillFormat("%s%s\n", {"only"}), "only%s\n");
+}
+
+}  // namespace
