@@ -5,7 +5,7 @@
 
 #include "cli/option_values.hpp"
 #include "cli/usage_messages.hpp"
-#include "cli/utf8.hpp"
+#include "cli/white_space.hpp"
 
 namespace cli {
 namespace {

@@ -1,7 +1,7 @@
 // Quotes texts with escapes for everything a terminal would not show as itself.
 #include "cli/quote.hpp"
 
-#include "cli/utf8.hpp"
+#include "text/utf8.hpp"
 
 namespace cli {
 namespace {
@@ -41,7 +41,7 @@ bool IsInvisible(char32_t c) {
 std::string QuoteText(std::string_view text) {
   std::string out = "\"";
   for (std::size_t pos = 0; pos < text.size();) {
-    const DecodedRune rune = DecodeUTF8(text, pos);
+    const DecodedCodePoint rune = DecodeUTF8At(text, pos);
     const char32_t c = rune.code_point;
     if (!rune.valid || c < 0x20 || c == 0x7F) {
       const auto byte = static_cast<unsigned char>(text[pos]);

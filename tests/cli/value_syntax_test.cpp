@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/quote.hpp"
-#include "cli/utf8.hpp"
+#include "cli/white_space.hpp"
 
 namespace {
 
