@@ -9,8 +9,12 @@
 #include "cli/runner.hpp"
 #include "common/log.hpp"
 #include "config/config.hpp"
+#include "report/terminal_report.hpp"
 
 int RunProgram(int argc, char** argv) {
+  // The terminal is measured before the configuration is loaded; the tree needs the loaded
+  // configuration for its option defaults.
+  InitTerminalReport();
   StoreBuildMetadata();
   LoadStartupConfig();
   QueryOptions query_options;
