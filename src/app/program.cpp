@@ -1,9 +1,27 @@
-// Placeholder entry until the command tree lands: loads the configuration only.
+// The program entry: start-up loading, the command tree, and its run on the process arguments.
 #include "app/program.hpp"
 
-#include "config/config.hpp"
+#include <string>
+#include <vector>
 
-int RunProgram(int, char**) {
+#include "app/build_metadata.hpp"
+#include "app/command_tree.hpp"
+#include "cli/runner.hpp"
+#include "common/log.hpp"
+#include "config/config.hpp"
+#include "report/terminal_report.hpp"
+
+int RunProgram(int argc, char** argv) {
+  // The terminal is measured before the configuration is loaded; the tree needs the loaded
+  // configuration for its option defaults.
+  InitTerminalReport();
+  StoreBuildMetadata();
   LoadStartupConfig();
-  return 0;
+  QueryOptions query_options;
+  const cli::App app = BuildCommandTree(GlobalConfig(), query_options);
+  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const cli::RunOutcome outcome = cli::RunCommandLine(app, args, cli::ProcessRunContext());
+  if (outcome.status == 1) LogFatal(outcome.diagnostic);
+  if (!outcome.diagnostic.empty()) LogWarning(outcome.diagnostic);
+  return outcome.status;
 }

@@ -4,21 +4,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "text/lines.hpp"
 #include "text/utf8.hpp"
-
-namespace {
-
-std::vector<std::string_view> LinesOf(std::string_view text) {
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) return lines;
-    start = end + 1;
-  }
-}
-
-}  // namespace
 
 std::string FillFormat(std::string_view format, const std::vector<std::string>& values) {
   std::string filled;
@@ -51,7 +38,7 @@ void AlignedTable::AddRow(const std::vector<std::string>& values) {
   std::vector<std::vector<std::string_view>> lines;
   std::size_t height = 1;
   for (std::size_t j = 0; j < std::min(values.size(), headings_.size()); ++j) {
-    lines.push_back(LinesOf(values[j]));
+    lines.push_back(SplitLines(values[j]));
     height = std::max(height, lines.back().size());
   }
   for (std::size_t i = 0; i < height; ++i) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "text/display_width.hpp"
+#include "text/lines.hpp"
 
 const Style TableHeaderStyle{{{"#282828", 235, 15}, {"#fbf1c7", 229, 15}}, true};
 const Style GroupTitleStyle{{{"#d65d0e", 130, 1}, {"#d65d0e", 166, 1}}, true};
@@ -48,15 +49,6 @@ std::string NormalizeLineEnds(std::string_view text) {
   return normalized;
 }
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) return lines;
-    start = end + 1;
-  }
-}
 
 }  // namespace
 
