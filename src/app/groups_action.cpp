@@ -1,12 +1,28 @@
-// The action of groups: checks the settings and takes the account name to look up.
+// The action of groups: checks the settings, connects, looks up the account's groups and prints them.
 #include "app/actions.hpp"
+#include "app/lookup_error_report.hpp"
 #include "app/search_string.hpp"
 #include "common/log.hpp"
+#include "directory/connect.hpp"
+#include "directory/lookups.hpp"
+#include "report/group_table.hpp"
+#include "report/json_report.hpp"
 
 Result<void> GroupsAction(const cli::Invocation& invocation, const Config& config,
-                          [[maybe_unused]] const QueryOptions& query_options) {
+                          const QueryOptions& query_options) {
   CheckConfig(config);
   auto account = FirstSearchString(invocation.args, "Please specify a username to search for");
   if (!account) LogFatal(account.error().text);
+  LDAPSession connection = LDAPConnect(config);
+  auto groups = LDAPGetGroups(connection, *account);
+  if (!groups) ReportLookupError(groups.error(), LookupCommand::Groups, *account);
+  switch (query_options.Format) {
+    case OutputFormat::OutputPretty:
+      PrettyPrintGroups(*groups);
+      break;
+    case OutputFormat::OutputJSON:
+      JSONPrintGroups(*groups);
+      break;
+  }
   return {};
 }
