@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Writes the benchmark directory as LDIF on standard output: one group of 5,000 member
+# names (every tenth without an account) and 500 groups matching the wildcard "benchwild"
+# with 20 members each. Each set of accounts lives under a branch of its own, so that one
+# plain subtree search fetches exactly the accounts a lookup resolves (the floor).
+# Usage: generate_directory.sh <bind password>
+set -euo pipefail
+password=${1:?bind password}
+
+awk -v password="$password" 'BEGIN {
+  base = "dc=example,dc=org"
+  stamp = "20260101120000Z"
+  print "dn: " base "\nobjectClass: dcObject\nobjectClass: organization\no: Example\ndc: example\n"
+  print "dn: ou=IDM," base "\nobjectClass: organizationalUnit\nou: IDM\n"
+  print "dn: ou=ProxyUser,ou=IDM," base "\nobjectClass: organizationalUnit\nou: ProxyUser\n"
+  print "dn: uid=zelk-bench,ou=ProxyUser,ou=IDM," base "\nobjectClass: account\nobjectClass: simpleSecurityObject\nuid: zelk-bench\nuserPassword: " password "\n"
+  unix = "ou=unix,ou=IDM," base
+  print "dn: " unix "\nobjectClass: organizationalUnit\nou: unix\n"
+  print "dn: ou=groups," unix "\nobjectClass: organizationalUnit\nou: groups\n"
+  print "dn: ou=big," unix "\nobjectClass: organizationalUnit\nou: big\n"
+  print "dn: ou=wild," unix "\nobjectClass: organizationalUnit\nou: wild\n"
+
+  uid = 100000
+  printf "dn: cn=bench-big,ou=groups,%s\nobjectClass: posixGroup\ncn: bench-big\ngidNumber: 50000\ndescription: Benchmark group with 5000 members\nmodifyTimestamp: %s\n", unix, stamp
+  for (i = 1; i <= 5000; i++) printf "memberUid: benchuser%05d\n", i
+  print ""
+  for (i = 1; i <= 5000; i++) {
+    if (i % 10 == 0) continue
+    name = sprintf("benchuser%05d", i)
+    account("ou=big," unix, name, uid++)
+  }
+  for (g = 0; g < 500; g++) {
+    printf "dn: cn=benchwild-%03d,ou=groups,%s\nobjectClass: posixGroup\ncn: benchwild-%03d\ngidNumber: %d\ndescription: Wildcard benchmark group %d\nmodifyTimestamp: %s\n", g, unix, g, 51000 + g, g, stamp
+    for (m = 0; m < 20; m++) printf "memberUid: wilduser%03d%02d\n", g, m
+    print ""
+    for (m = 0; m < 20; m++) account("ou=wild," unix, sprintf("wilduser%03d%02d", g, m), uid++)
+  }
+}
+function account(branch, name, number) {
+  printf "dn: cn=%s,%s\nobjectClass: posixAccount\nobjectClass: inetOrgPerson\ncn: %s\nuid: %s\nsn: %s\nuidNumber: %d\ngidNumber: 50000\nhomeDirectory: /home/%s\ndisplayName: Bench User %s\nmail: %s@example.org\nmodifyTimestamp: %s\n\n", name, branch, name, name, name, number, name, name, name, stamp
+}'

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs the member lookup benchmark with one command: installs what is missing, builds the
+# tool and the runner, loads the synthetic directory into a throw-away TLS slapd on
+# loopback, measures every case at 0 ms and 5 ms one-way delay and prints one table.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_BUILD_BENCH=ON \
+  -DZELK_BUILD_TESTS=OFF >/dev/null
+cmake --build build-bench --target zelk-ldap-query member_lookup_bench >/dev/null
+
+workdir=$(mktemp -d /tmp/zelk-bench-XXXXXX)
+trap 'tests/fixtures/slapd.sh stop "$workdir/slapd"; rm -rf "$workdir"' EXIT
+password=bench-secret
+bench/generate_directory.sh "$password" >"$workdir/directory.ldif"
+cat >"$workdir/extra.conf" <<'CONF'
+index objectClass eq
+index cn eq,sub
+index memberUid eq
+limits users size=unlimited time=unlimited
+CONF
+port=$(tests/fixtures/slapd.sh start "$workdir/slapd" "$workdir/directory.ldif" \
+  --extra-config "$workdir/extra.conf")
+
+export LDAPTLS_CACERT=$workdir/slapd/ca.pem
+export HOME=$workdir TZ=UTC
+build-bench/bench/member_lookup_bench \
+  --tool build-bench/zelk-ldap-query --port "$port" \
+  --binddn uid=zelk-bench,ou=ProxyUser,ou=IDM,dc=example,dc=org --bindpw "$password" \
+  --base ou=unix,ou=IDM,dc=example,dc=org \
+  --big-group bench-big --big-branch ou=big,ou=unix,ou=IDM,dc=example,dc=org --big-members 5000 \
+  --wild-text benchwild --wild-branch ou=wild,ou=unix,ou=IDM,dc=example,dc=org --wild-members 10000 \
+  --runs "${ZELK_BENCH_RUNS:-3}"
