@@ -1,6 +1,7 @@
 // The program entry: start-up loading, the command tree, and its run on the process arguments.
 #include "app/program.hpp"
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@
 #include "report/terminal_report.hpp"
 
 int RunProgram(int argc, char** argv) {
+  // Errors while writing the report are ignored: a reader that goes away early (a pager,
+  // `head`) must not turn a finished lookup into a death by signal.
+  std::signal(SIGPIPE, SIG_IGN);
   // The terminal is measured before the configuration is loaded; the tree needs the loaded
   // configuration for its option defaults.
   InitTerminalReport();
