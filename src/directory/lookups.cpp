@@ -6,6 +6,7 @@
 
 #include "config/organisation.hpp"
 #include "directory/filters.hpp"
+#include "directory/search_pipeline.hpp"
 #include "records/placeholder_user.hpp"
 
 const std::vector<std::string> kGroupAttributes = {
@@ -48,9 +49,15 @@ Result<std::vector<Group>> ParseGroups(const std::vector<DirectoryEntry>& entrie
   return groups;
 }
 
-// The account of `name`: the first entry found, or the placeholder when there is none.
-Result<User> LookUpMember(LDAPSession& connection, const std::string& name) {
-  auto entries = Search(connection, QueryMemberInfoFilter(name), kMemberInfoAttributes);
+// The search for the account of member `name`.
+SearchRequest MemberSearch(const std::string& name) {
+  return {kSearchBaseDN, QueryMemberInfoFilter(name), kMemberInfoAttributes};
+}
+
+// The account of `name` from the answer to its search: the first entry found, or the
+// placeholder when there is none.
+Result<User> MemberFromAnswer(const std::string& name,
+                              Result<std::vector<DirectoryEntry>> entries) {
   if (!entries) {
     return std::unexpected(SearchFailed("error looking up display name for " + name + ": ",
                                         std::move(entries.error())));
@@ -96,17 +103,24 @@ Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
   auto groups = ParseGroups(*entries);
   if (!groups) return std::unexpected(std::move(groups.error()));
 
+  // Every member name of every group gets its own account search, in group and name order;
+  // the searches overlap on the connection, but their answers are taken in that same order.
   std::vector<GroupWithMembers> result;
   result.reserve(groups->size());
-  for (auto& group : *groups) {
-    std::vector<User> members;
-    members.reserve(group.MemberUIDs.size());
-    for (const auto& name : group.MemberUIDs) {
-      auto member = LookUpMember(connection, name);
+  for (auto& group : *groups) result.push_back(GroupWithMembers{std::move(group), {}});
+  std::vector<const std::string*> names;
+  for (const auto& entry : result) {
+    for (const auto& name : entry.group.MemberUIDs) names.push_back(&name);
+  }
+  SearchPipeline answers(connection, names.size(), kMemberSearchWindow,
+                         [&names](std::size_t i) { return MemberSearch(*names[i]); });
+  for (auto& entry : result) {
+    entry.Members.reserve(entry.group.MemberUIDs.size());
+    for (const auto& name : entry.group.MemberUIDs) {
+      auto member = MemberFromAnswer(name, answers.Next());
       if (!member) return std::unexpected(std::move(member.error()));
-      members.push_back(std::move(*member));
+      entry.Members.push_back(std::move(*member));
     }
-    result.push_back(GroupWithMembers{std::move(group), std::move(members)});
   }
   return result;
 }

@@ -1,6 +1,7 @@
 // The tool's two questions to the directory: the groups of an account, and the members of groups.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@
 extern const std::vector<std::string> kGroupAttributes;
 extern const std::vector<std::string> kMemberInfoAttributes;
 
+// How many account searches of a member lookup may be outstanding on the connection at once.
+// Enough to hide a round trip of tens of milliseconds behind the server's own work, and far
+// below the 1,000 pending operations at which slapd stops reading a connection.
+inline constexpr std::size_t kMemberSearchWindow = 128;
+
 // The groups that list `name` as a member, sorted by CN in byte order; never empty.
 // Fails with ErrorLDAPSearchFailed (wrapping the client's error), ErrorNoLDAPSearchResults when
 // nothing matches, or ErrorLDAPParseFailed.
@@ -19,6 +25,9 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
 
 // The groups named `text` (or whose name contains it when `wildcard` is on), in the server's
 // order, each with one account record per member name (a placeholder where no account exists);
-// never empty. Fails like LDAPGetGroups; one failed account search fails the whole lookup.
+// never empty. Up to kMemberSearchWindow account searches are outstanding at once; the result
+// and the error are those of sending them one after another. Fails like LDAPGetGroups; the
+// first failed account search in group and member order fails the whole lookup, and the
+// searches still outstanding are abandoned.
 Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
                                                      const std::string& text, bool wildcard);
