@@ -124,6 +124,11 @@ TEST(EndToEndTest, FailuresEndWithOneFatalLine) {
        DirectoryEnvironment(home, 0, testsupport::kLimitedDN, testsupport::kLimitedPassword),
        "Error searching ZELK-LDAP for group memberships: error looking up display name for dup: "
        "LDAP Result Code 4 \"Size Limit Exceeded\": \n"},
+      // Account searches overlap: dup and twin both fail, answers before and after them do not.
+      {{"members", "midway"},
+       DirectoryEnvironment(home, 0, testsupport::kLimitedDN, testsupport::kLimitedPassword),
+       "Error searching ZELK-LDAP for group memberships: error looking up display name for dup: "
+       "LDAP Result Code 4 \"Size Limit Exceeded\": \n"},
   };
   for (const auto& c : kCases) {
     auto result = RunZelk(c.args, c.env);

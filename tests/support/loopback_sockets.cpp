@@ -89,7 +89,7 @@ void CuttingProxy::Forward(int target_port) {
     std::array<pollfd, 2> sides{{{client, POLLIN, 0}, {server, POLLIN, 0}}};
     if (poll(sides.data(), sides.size(), 100) <= 0) continue;
     if (sides[0].revents != 0) {
-      if (cut_ || !Pass(client, server)) break;
+      if (requests_until_cut_.fetch_sub(1) == 1 || !Pass(client, server)) break;
     }
     if (sides[1].revents != 0 && !Pass(server, client)) break;
   }

@@ -23,8 +23,9 @@ class SilentListener {
 };
 
 // Forwards one loopback connection to 127.0.0.1:target_port in both directions. After
-// CutOnNextRequest, the next bytes from the client are dropped and both connections closed, so
-// the client waits for an answer on a connection that breaks. The forwarding thread ends by
+// CutOnRequest(n), the n-th read of client bytes from then on is dropped and both connections
+// closed, so the client waits for an answer on a connection that breaks; a client that waits
+// for each answer before it sends again makes one read per request. The forwarding thread ends by
 // itself after 30 seconds at the latest. Throws std::runtime_error when it cannot listen.
 class CuttingProxy {
  public:
@@ -33,14 +34,15 @@ class CuttingProxy {
   CuttingProxy(const CuttingProxy&) = delete;
   CuttingProxy& operator=(const CuttingProxy&) = delete;
   int port() const { return port_; }
-  void CutOnNextRequest() { cut_ = true; }
+  void CutOnRequest(int n) { requests_until_cut_ = n; }
+  void CutOnNextRequest() { CutOnRequest(1); }
 
  private:
   void Forward(int target_port);
 
   int port_ = 0;  // set while listen_fd_ is initialised, so declared first
   int listen_fd_ = -1;
-  std::atomic<bool> cut_{false};
+  std::atomic<int> requests_until_cut_{0};  // 0: never
   std::atomic<bool> stop_{false};
   std::thread worker_;
 };
