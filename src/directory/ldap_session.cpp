@@ -50,10 +50,16 @@ int LastClientError(LDAP* handle) {
 
 // Turns SIGPIPE from a write to a connection the server has closed into the write error the
 // client then reports, instead of the end of the process: the signal is blocked on this thread
-// while the guard lives, and one raised meanwhile is taken before the old mask returns.
+// while the guard lives, and one raised meanwhile is taken before the old mask returns. When
+// the process ignores SIGPIPE anyway (as the program does), the guard costs one query, not four
+// calls per request of a member lookup.
 class SigpipeGuard {
  public:
   SigpipeGuard() {
+    struct sigaction disposition {};
+    sigaction(SIGPIPE, nullptr, &disposition);
+    active_ = disposition.sa_handler != SIG_IGN;
+    if (!active_) return;
     sigemptyset(&pipe_);
     sigaddset(&pipe_, SIGPIPE);
     sigset_t pending;
@@ -62,6 +68,7 @@ class SigpipeGuard {
     pthread_sigmask(SIG_BLOCK, &pipe_, &old_mask_);
   }
   ~SigpipeGuard() {
+    if (!active_) return;
     sigset_t pending;
     sigpending(&pending);
     if (!was_pending_ && sigismember(&pending, SIGPIPE) == 1) {
@@ -74,6 +81,7 @@ class SigpipeGuard {
   SigpipeGuard& operator=(const SigpipeGuard&) = delete;
 
  private:
+  bool active_ = false;
   sigset_t pipe_{};
   sigset_t old_mask_{};
   bool was_pending_ = false;
@@ -117,19 +125,28 @@ Result<void> CheckFinalResult(LDAP* handle, LDAPMessage* message) {
   return {};
 }
 
+// Reads the entry in one pass over the message; names and values are copied straight out of
+// the message buffer (asking for values by attribute name would scan the entry again per name).
 DirectoryEntry ReadEntry(LDAP* handle, LDAPMessage* message) {
   DirectoryEntry entry;
-  entry.dn = TakeText(ldap_get_dn(handle, message));
   BerElement* cursor = nullptr;
-  for (char* name = ldap_first_attribute(handle, message, &cursor); name != nullptr;
-       name = ldap_next_attribute(handle, message, cursor)) {
-    DirectoryAttribute attribute{TakeText(name), {}};
-    berval** values = ldap_get_values_len(handle, message, attribute.name.c_str());
-    for (berval** value = values; value != nullptr && *value != nullptr; ++value) {
-      attribute.values.emplace_back((*value)->bv_val, (*value)->bv_len);
+  berval text{};
+  if (ldap_get_dn_ber(handle, message, &cursor, &text) == LDAP_SUCCESS) {
+    entry.dn.assign(text.bv_val, text.bv_len);
+    berval* values = nullptr;
+    while (ldap_get_attribute_ber(handle, message, cursor, &text, &values) == LDAP_SUCCESS &&
+           text.bv_val != nullptr) {
+      DirectoryAttribute& attribute = entry.attributes.emplace_back();
+      attribute.name.assign(text.bv_val, text.bv_len);
+      std::size_t count = 0;
+      while (values != nullptr && values[count].bv_val != nullptr) ++count;
+      attribute.values.reserve(count);
+      for (std::size_t i = 0; i < count; ++i) {
+        attribute.values.emplace_back(values[i].bv_val, values[i].bv_len);
+      }
+      ber_memfree(values);
+      values = nullptr;
     }
-    ldap_value_free_len(values);
-    entry.attributes.push_back(std::move(attribute));
   }
   ber_free(cursor, 0);
   return entry;
@@ -155,6 +172,22 @@ timeval ToTimeval(std::chrono::microseconds span) {
   return timeval{static_cast<time_t>(seconds.count()),
                  static_cast<suseconds_t>((span - seconds).count())};
 }
+
+// Reads from the socket in large blocks below the TLS layer. Without it, TLS asks the socket
+// for each record's header and body separately: two reads per record, and a member lookup
+// receives two records per account. The layer goes in when TCP stands, before TLS starts.
+struct ReadAhead {
+  static constexpr int kBufferBytes = 64 * 1024;
+  static constexpr int kLevel = LBER_SBIOD_LEVEL_PROVIDER + 1;  // above TCP, below TLS
+
+  static int Connected(LDAP*, Sockbuf* socket, LDAPURLDesc*, sockaddr*, ldap_conncb*) {
+    int size = kBufferBytes;
+    return ber_sockbuf_add_io(socket, &ber_sockbuf_io_readahead, kLevel, &size);
+  }
+  static void Closed(LDAP*, Sockbuf*, ldap_conncb*) {}
+};
+
+ldap_conncb read_ahead_callbacks{&ReadAhead::Connected, &ReadAhead::Closed, nullptr};
 
 }  // namespace
 
@@ -237,6 +270,7 @@ Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::secon
       {LDAP_OPT_X_SASL_NOCANON, LDAP_OPT_ON},
       {LDAP_OPT_NETWORK_TIMEOUT, &timeout},
       {LDAP_OPT_CONNECT_CB, &watch->callbacks},
+      {LDAP_OPT_CONNECT_CB, &read_ahead_callbacks},
       {LDAP_OPT_X_TLS_REQUIRE_CERT, &demand},
   };
   for (const auto& setting : settings) {
