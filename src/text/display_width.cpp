@@ -1,6 +1,8 @@
 // Terminal cell widths from East Asian Width, with zero-width controls and combining marks.
 #include "text/display_width.hpp"
 
+#include <algorithm>
+
 #include "text/unicode_properties.hpp"
 
 namespace {
@@ -73,6 +75,12 @@ std::size_t DisplayWidth(std::string_view text, WidthMode mode) {
 }
 
 std::size_t VisibleWidth(std::string_view text) {
+  // Printable ASCII holds no escape sequence and takes one cell per byte in either mode; most
+  // table cells are such text, and a report of thousands of rows would spend most of its time
+  // in the Unicode machinery below.
+  const bool printable_ascii =
+      std::ranges::all_of(text, [](char c) { return c >= 0x20 && c < 0x7F; });
+  if (printable_ascii) return text.size();
   return DisplayWidth(StripEscapeSequences(text), process_width_mode);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "text/unicode_properties.hpp"
@@ -67,6 +68,23 @@ TEST(DisplayWidthTest, VisibleWidthIgnoresEscapeSequencesInTheProcessMode) {
   EXPECT_EQ(VisibleWidth("\x1b[38;5;96m\xe2\x80\xa6\x1b[0m"), 2u);
   SetWidthMode(WidthMode::Normal);
   EXPECT_EQ(VisibleWidth("\x1b[38;5;96m\xe2\x80\xa6\x1b[0m"), 1u);
+}
+
+// Printable ASCII takes a shortcut past the Unicode machinery; it must agree with it, and
+// every other byte must still take the full way.
+TEST(DisplayWidthTest, VisibleWidthShortcutAgreesWithTheFullCalculation) {
+  std::string printable;
+  for (char c = 0x20; c < 0x7F; ++c) printable += c;
+  const std::string_view kTexts[] = {printable, "", "tab\there", "del\x7f", "\x1b[1mbold",
+                                     "caf\xc3\xa9", "\xe4\xb8\xad"};
+  for (WidthMode mode : {WidthMode::Normal, WidthMode::EastAsian}) {
+    SetWidthMode(mode);
+    for (std::string_view text : kTexts) {
+      EXPECT_EQ(VisibleWidth(text), DisplayWidth(StripEscapeSequences(text), mode)) << text;
+    }
+  }
+  SetWidthMode(WidthMode::Normal);
+  EXPECT_EQ(VisibleWidth(printable), printable.size());
 }
 
 }  // namespace
