@@ -64,7 +64,8 @@ bool Flush(Direction& direction, Clock::time_point now) {
     const std::string& bytes = direction.queue.front().bytes;
     size_t sent = 0;
     while (sent < bytes.size()) {
-      const ssize_t n = write(direction.to, bytes.data() + sent, bytes.size() - sent);
+      // A peer that has gone must end the connection, not the benchmark by SIGPIPE.
+      const ssize_t n = send(direction.to, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
       if (n <= 0) return false;
       sent += static_cast<size_t>(n);
     }

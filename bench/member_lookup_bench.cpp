@@ -64,10 +64,9 @@ Measurement Measure(const std::vector<std::string>& argv_text, const std::vector
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
   const auto start = Clock::now();
-  if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
-    throw std::runtime_error("cannot start " + argv_text[0]);
-  }
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + argv_text[0]);
   int wstatus = 0;
   rusage usage{};
   wait4(pid, &wstatus, 0, &usage);
@@ -115,10 +114,12 @@ double MeasureRoundTrip(const Options& options, std::uint16_t port) {
   for (int i = 0; i < 21; ++i) {
     LDAPMessage* result = nullptr;
     const auto start = Clock::now();
-    ldap_search_ext_s(ld, options.search_base.c_str(), LDAP_SCOPE_BASE, "(objectClass=*)",
-                      attributes, 0, nullptr, nullptr, nullptr, 0, &result);
+    const int rc = ldap_search_ext_s(ld, options.search_base.c_str(), LDAP_SCOPE_BASE,
+                                     "(objectClass=*)", attributes, 0, nullptr, nullptr, nullptr,
+                                     0, &result);
     samples.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     ldap_msgfree(result);
+    if (rc != LDAP_SUCCESS) throw std::runtime_error("round-trip search failed");
   }
   ldap_unbind_ext_s(ld, nullptr, nullptr);
   std::sort(samples.begin(), samples.end());

@@ -14,11 +14,14 @@ workdir=$(mktemp -d /tmp/zelk-bench-XXXXXX)
 trap 'tests/fixtures/slapd.sh stop "$workdir/slapd"; rm -rf "$workdir"' EXIT
 password=bench-secret
 bench/generate_directory.sh "$password" >"$workdir/directory.ldif"
+# slapd logs every operation by default; without a syslog socket each line costs it four
+# failing system calls, which doubled its time per search and hid the client's own cost.
 cat >"$workdir/extra.conf" <<'CONF'
 index objectClass eq
 index cn eq,sub
 index memberUid eq
 limits users size=unlimited time=unlimited
+loglevel 0
 CONF
 port=$(tests/fixtures/slapd.sh start "$workdir/slapd" "$workdir/directory.ldif" \
   --extra-config "$workdir/extra.conf")

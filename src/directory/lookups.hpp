@@ -14,9 +14,12 @@ extern const std::vector<std::string> kGroupAttributes;
 extern const std::vector<std::string> kMemberInfoAttributes;
 
 // How many account searches of a member lookup may be outstanding on the connection at once.
-// Enough to hide a round trip of tens of milliseconds behind the server's own work, and far
-// below the 1,000 pending operations at which slapd stops reading a connection.
-inline constexpr std::size_t kMemberSearchWindow = 128;
+// A window hides the round trip once it exceeds round trip / server time per search: 10 ms
+// over about 0.1 ms needs about 100. Measured for 5,000 names at 10 ms round trip: 64 took
+// 1.6 s, 128 took 1.2 s, 192 and more about 1.1 s (the loopback time). 256 leaves room for
+// faster servers and longer links, and stays far below the 1,000 pending operations at which
+// slapd stops reading a connection.
+inline constexpr std::size_t kMemberSearchWindow = 256;
 
 // The groups that list `name` as a member, sorted by CN in byte order; never empty.
 // Fails with ErrorLDAPSearchFailed (wrapping the client's error), ErrorNoLDAPSearchResults when
