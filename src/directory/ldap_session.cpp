@@ -48,17 +48,21 @@ int LastClientError(LDAP* handle) {
   return rc;
 }
 
+// True when the process ignores SIGPIPE, so a write to a closed connection simply fails.
+bool SigpipeIgnored() {
+  struct sigaction disposition {};
+  sigaction(SIGPIPE, nullptr, &disposition);
+  return disposition.sa_handler == SIG_IGN;
+}
+
 // Turns SIGPIPE from a write to a connection the server has closed into the write error the
 // client then reports, instead of the end of the process: the signal is blocked on this thread
-// while the guard lives, and one raised meanwhile is taken before the old mask returns. When
-// the process ignores SIGPIPE anyway (as the program does), the guard costs one query, not four
-// calls per request of a member lookup.
+// while the guard lives, and one raised meanwhile is taken before the old mask returns. A guard
+// that is not `needed` (the process ignores SIGPIPE, as the program does) makes no system call;
+// a member lookup makes two guarded calls per account.
 class SigpipeGuard {
  public:
-  SigpipeGuard() {
-    struct sigaction disposition {};
-    sigaction(SIGPIPE, nullptr, &disposition);
-    active_ = disposition.sa_handler != SIG_IGN;
+  explicit SigpipeGuard(bool needed) : active_(needed) {
     if (!active_) return;
     sigemptyset(&pipe_);
     sigaddset(&pipe_, SIGPIPE);
@@ -230,7 +234,7 @@ struct ConnectDeadline {
 };
 
 void LDAPSession::Destroy::operator()(ldap* handle) const {
-  SigpipeGuard guard;  // the TLS close alert may go to a closed connection
+  SigpipeGuard guard(!SigpipeIgnored());  // the TLS close alert may go to a closed connection
   ldap_destroy(handle);
 }
 
@@ -240,7 +244,8 @@ Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::secon
   watch->deadline = std::chrono::steady_clock::now() + bound;
   watch->callbacks = ldap_conncb{&ConnectDeadline::Connected, &ConnectDeadline::Closed, watch.get()};
 
-  SigpipeGuard guard;
+  const bool sigpipe_ignored = SigpipeIgnored();
+  SigpipeGuard guard(!sigpipe_ignored);
   LDAP* raw = nullptr;
   int rc = ldap_initialize(&raw, url.c_str());
   if (rc != LDAP_SUCCESS || raw == nullptr) {
@@ -250,6 +255,7 @@ Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::secon
   }
   LDAPSession session(raw);
   session.watch_ = watch;
+  session.sigpipe_ignored_ = sigpipe_ignored;
 
   const int version = LDAP_VERSION3;
   const int deref = LDAP_DEREF_ALWAYS;
@@ -297,7 +303,7 @@ Result<void> LDAPSession::SimpleBind(const std::string& dn, const std::string& p
     return std::unexpected(
         LDAPResultError(kLDAPEmptyPassword, "ldap: empty password not allowed by the client"));
   }
-  SigpipeGuard guard;
+  SigpipeGuard guard(!sigpipe_ignored_);
   LDAP* handle = handle_.get();
   berval credentials{password.size(), const_cast<char*>(password.data())};
   int message_id = 0;
@@ -310,7 +316,7 @@ Result<void> LDAPSession::SimpleBind(const std::string& dn, const std::string& p
 }
 
 Result<int> LDAPSession::StartSearch(const SearchRequest& request) {
-  SigpipeGuard guard;
+  SigpipeGuard guard(!sigpipe_ignored_);
   std::vector<char*> attributes;
   for (const auto& name : request.attributes) attributes.push_back(const_cast<char*>(name.c_str()));
   attributes.push_back(nullptr);
@@ -323,7 +329,7 @@ Result<int> LDAPSession::StartSearch(const SearchRequest& request) {
 }
 
 Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
-  SigpipeGuard guard;
+  SigpipeGuard guard(!sigpipe_ignored_);
   LDAP* handle = handle_.get();
   std::vector<DirectoryEntry> entries;
   for (;;) {
@@ -345,6 +351,6 @@ Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
 }
 
 void LDAPSession::Abandon(int message_id) {
-  SigpipeGuard guard;
+  SigpipeGuard guard(!sigpipe_ignored_);
   ldap_abandon_ext(handle_.get(), message_id, nullptr, nullptr);
 }

@@ -56,4 +56,7 @@ class LDAPSession {
 
   std::shared_ptr<ConnectDeadline> watch_;  // outlives handle_, which refers to it
   std::unique_ptr<ldap, Destroy> handle_;
+  // Whether the process ignored SIGPIPE when the session opened; the program sets that before
+  // and never changes it, so the calls need not block the signal each time.
+  bool sigpipe_ignored_ = false;
 };

@@ -71,12 +71,26 @@ void AppendASCII(std::string& out, char c) {
   }
 }
 
+// True for the bytes that are written unchanged: printable ASCII but the quote,
+// the backslash and the three HTML-sensitive characters.
+bool IsPlain(char c) {
+  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
+}
+
 }  // namespace
 
 void AppendJSONString(std::string& out, std::string_view text) {
   out += '"';
   std::size_t pos = 0;
   while (pos < text.size()) {
+    // Runs of plain bytes, most of any report, are copied in one piece.
+    std::size_t plain_end = pos;
+    while (plain_end < text.size() && IsPlain(text[plain_end])) ++plain_end;
+    if (plain_end > pos) {
+      out.append(text, pos, plain_end - pos);
+      pos = plain_end;
+      continue;
+    }
     const std::size_t length = SequenceLength(text, pos);
     if (length == 0) {
       out += "\\ufffd";
