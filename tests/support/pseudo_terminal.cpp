@@ -137,15 +137,7 @@ TerminalResult RunZelkOnTerminal(const TerminalRun& run) {
     result.echo = (after.c_lflag & ECHO) != 0;
     result.canonical = (after.c_lflag & ICANON) != 0;
   }
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  if (killed) {
-    result.status = 128 + SIGKILL;
-  } else if (WIFEXITED(wstatus)) {
-    result.status = WEXITSTATUS(wstatus);
-  } else if (WIFSIGNALED(wstatus)) {
-    result.status = 128 + WTERMSIG(wstatus);
-  }
+  result.status = WaitForExitStatus(pid, killed);
   return result;
 }
 
