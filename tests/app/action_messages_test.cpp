@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "config/config_template.hpp"
+#include "directory_answers.hpp"
 #include "sandbox.hpp"
+#include "support/directory_settings.hpp"
 
 namespace {
 
@@ -13,12 +15,13 @@ TEST(ActionMessagesTest, MissingSettingsAndSearchStringsAreFatal) {
     testsupport::Environment env;
     std::string err;
   };
-  const auto& complete = apptest::kCompleteSettings;
+  const auto complete = testsupport::ClosedPortSettings();
+  const auto& loopback = apptest::kLoopbackServer;
   const Case kCases[] = {
-      {{"groups", "alice"}, {}, "Please specify a bind DN.\n"},
-      {{"members"}, {}, "Please specify a bind DN.\n"},
+      {{"groups", "alice"}, loopback, "Please specify a bind DN.\n"},
+      {{"members"}, loopback, "Please specify a bind DN.\n"},
       {{"--server=", "groups", "alice"}, complete, "Please specify a server name.\n"},
-      {{"groups", "-u", "cn=reader", "alice"}, {}, "Please specify a password.\n"},
+      {{"groups", "-u", "cn=reader", "alice"}, loopback, "Please specify a password.\n"},
       {{"groups"}, complete, "Please specify a username to search for\n"},
       {{"g", "", "alice"}, complete, "Please specify a username to search for\n"},
       {{"g", " \t "}, complete, "Please specify a username to search for\n"},
@@ -33,28 +36,47 @@ TEST(ActionMessagesTest, MissingSettingsAndSearchStringsAreFatal) {
   }
 }
 
+// A run with several search strings warns, then answers exactly as the run with the first alone.
 TEST(ActionMessagesTest, MoreThanOneSearchStringWarnsAndGoesOnWithTheFirst) {
   apptest::Sandbox sandbox;
+  const auto directory = testsupport::TestDirectorySettings();
   struct Case {
     std::vector<std::string> args;
-    std::string err;
+    std::vector<std::string> first_only;
+    std::string warning;
+    int status;
   };
   const Case kCases[] = {
       {{"groups", "alice", "bob"},
-       "Found 2 search strings instead of one. Ignoring everything except »alice«\n"},
+       {"groups", "alice"},
+       "Found 2 search strings instead of one. Ignoring everything except »alice«\n",
+       0},
       {{"members", "-w", " adm ", "x", "--json", "y"},
-       "Found 3 search strings instead of one. Ignoring everything except »adm«\n"},
+       {"members", "-w", "adm"},
+       "Found 3 search strings instead of one. Ignoring everything except »adm«\n",
+       0},
       {{"groups", "-5", "x"},
-       "Found 2 search strings instead of one. Ignoring everything except »-5«\n"},
+       {"groups", "-5"},
+       "Found 2 search strings instead of one. Ignoring everything except »-5«\n",
+       1},
       {{"groups", "--", "--json", "x"},
-       "Found 2 search strings instead of one. Ignoring everything except »--json«\n"},
-      {{"groups", "alice"}, ""},
-      {{"members", "adm", ""}, ""},
+       {"groups", "--", "--json"},
+       "Found 2 search strings instead of one. Ignoring everything except »--json«\n",
+       1},
+      {{"members", "adm", ""}, {"members", "adm"}, "", 0},
+  };
+  // JSON keeps the answers free of relative times, so two runs compare byte for byte.
+  const auto in_json = [](std::vector<std::string> args) {
+    args.insert(args.begin(), "--json");
+    return args;
   };
   for (const auto& c : kCases) {
-    const auto result = sandbox.Run(c.args, apptest::kCompleteSettings);
-    EXPECT_EQ(result.err, c.err) << testing::PrintToString(c.args);
-    EXPECT_EQ(result.status, 0) << testing::PrintToString(c.args);
+    const auto first = sandbox.Run(in_json(c.first_only), directory);
+    const auto result = sandbox.Run(in_json(c.args), directory);
+    EXPECT_EQ(result.err, c.warning + first.err) << testing::PrintToString(c.args);
+    EXPECT_EQ(result.out, first.out) << testing::PrintToString(c.args);
+    EXPECT_EQ(result.status, c.status) << testing::PrintToString(c.args);
+    EXPECT_EQ(first.status, c.status) << testing::PrintToString(c.first_only);
   }
 }
 
@@ -62,7 +84,7 @@ TEST(ActionMessagesTest, PortVariableThatIsNoNumberIsFatalWithoutUsageText) {
   apptest::Sandbox sandbox;
   const std::string message =
       R"(could not parse "abc" as uint value from environment variable "ZELK_LDAP_SERVER_PORT" for flag port: strconv.ParseUint: parsing "abc": invalid syntax)";
-  testsupport::Environment env = apptest::kCompleteSettings;
+  testsupport::Environment env = testsupport::ClosedPortSettings();
   env["ZELK_LDAP_SERVER_PORT"] = "abc";
   for (const std::vector<std::string>& args : {std::vector<std::string>{"groups", "alice"},
                                                {"help"},
@@ -75,8 +97,12 @@ TEST(ActionMessagesTest, PortVariableThatIsNoNumberIsFatalWithoutUsageText) {
     EXPECT_EQ(result.status, 1) << testing::PrintToString(args);
   }
   // The option given on the command line leaves the variable unread.
-  const auto given = sandbox.Run({"groups", "--port", "389", "alice"}, env);
+  auto directory = testsupport::TestDirectorySettings();
+  const std::string port = directory["ZELK_LDAP_SERVER_PORT"];
+  directory["ZELK_LDAP_SERVER_PORT"] = "abc";
+  const auto given = sandbox.Run({"--json", "groups", "--port", port, "alice"}, directory);
   EXPECT_EQ(given.err, "");
+  EXPECT_EQ(given.out, apptest::kAliceGroupsJSON);
   EXPECT_EQ(given.status, 0);
 }
 

@@ -8,6 +8,7 @@
 
 #include "cli/runner.hpp"
 #include "support/run_program.hpp"
+#include "support/slapd_server.hpp"
 
 namespace {
 
@@ -30,6 +31,8 @@ TreeRun RunTree(Config& config, QueryOptions& query_options, const std::vector<s
   return run;
 }
 
+// The actions run to the end against the test directory; the report's form shows that they
+// read the switches.
 TEST(CommandTreeTest, JsonSelectsJsonWheneverGivenAndWildcardSetsItsSwitch) {
   struct Case {
     std::vector<std::string> args;
@@ -47,13 +50,20 @@ TEST(CommandTreeTest, JsonSelectsJsonWheneverGivenAndWildcardSetsItsSwitch) {
   };
   for (const auto& c : kCases) {
     Config config = DefaultConfig();
-    config.BindDN = "cn=reader";
-    config.BindPassword = "secret";
+    config.Servername = "127.0.0.1";
+    config.ServerPort = static_cast<std::uint64_t>(testsupport::TestDirectory().port());
+    config.BindDN = testsupport::kQueryDN;
+    config.BindPassword = testsupport::kQueryPassword;
     QueryOptions query_options;
+    // The printers write to the process's standard output.
+    testing::internal::CaptureStdout();
     const auto run = RunTree(config, query_options, c.args);
+    const std::string report = testing::internal::GetCapturedStdout();
     EXPECT_EQ(run.outcome.status, 0) << testing::PrintToString(c.args);
     EXPECT_EQ(query_options.Format, c.format) << testing::PrintToString(c.args);
     EXPECT_EQ(query_options.Wildcard, c.wildcard) << testing::PrintToString(c.args);
+    EXPECT_EQ(report.starts_with("[\n"), c.format == OutputFormat::OutputJSON)
+        << testing::PrintToString(c.args) << report;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "sandbox.hpp"
+#include "support/directory_settings.hpp"
 
 namespace {
 
@@ -40,9 +41,10 @@ TEST(CompletionProtocolTest, PrintsCommandsOrOptionsForTheWordBeingCompleted) {
     EXPECT_EQ(result.status, 0) << testing::PrintToString(c.args);
   }
   // After "--" the marker is a search string.
-  const auto after = sandbox.Run({"groups", "--", kMarker}, apptest::kCompleteSettings);
+  const auto after = sandbox.Run({"groups", "--", kMarker}, testsupport::TestDirectorySettings());
   EXPECT_EQ(after.out, "");
-  EXPECT_EQ(after.status, 0);
+  EXPECT_EQ(after.err, "No results found for »" + kMarker + "«\n");
+  EXPECT_EQ(after.status, 1);
 }
 
 // Runs `script` in `shell` with the binary's folder first on PATH; skips when the shell is

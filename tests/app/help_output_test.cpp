@@ -1,7 +1,9 @@
 // Help and version texts of the tool, byte for byte, through the real binary.
 #include <gtest/gtest.h>
 
+#include "directory_answers.hpp"
 #include "sandbox.hpp"
+#include "support/directory_settings.hpp"
 
 namespace {
 
@@ -126,16 +128,18 @@ TEST(HelpOutputTest, VersionBeforeTheCommandWordRunsNothingElse) {
   apptest::Sandbox sandbox;
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--version"}, {"-v"}, {"--version", "groups", "alice"}}) {
-    const auto result = sandbox.Run(args, {{"ZELK_LDAP_SERVER_PORT", "abc"}});
+    const auto result =
+        sandbox.Run(args, {{"ZELK_LDAP_SERVER", "127.0.0.1"}, {"ZELK_LDAP_SERVER_PORT", "abc"}});
     EXPECT_EQ(result.out, "zelk-ldap-query version 0.3.8\n") << testing::PrintToString(args);
     EXPECT_EQ(result.err, "") << testing::PrintToString(args);
     EXPECT_EQ(result.status, 0) << testing::PrintToString(args);
   }
-  // After the command word the option is accepted and the action runs.
-  const auto result = sandbox.Run({"groups", "--version", "alice"});
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, "Please specify a bind DN.\n");
-  EXPECT_EQ(result.status, 1);
+  // After the command word the option is accepted and the lookup runs.
+  const auto result =
+      sandbox.Run({"groups", "--version", "alice", "--json"}, testsupport::TestDirectorySettings());
+  EXPECT_EQ(result.out, apptest::kAliceGroupsJSON);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // in the help defaults and in the configuration check's messages.
 #include <gtest/gtest.h>
 
+#include "directory_answers.hpp"
 #include "sandbox.hpp"
+#include "support/directory_settings.hpp"
+#include "support/loopback_sockets.hpp"
 
 namespace {
 
@@ -46,9 +49,16 @@ TEST(PrecedenceTest, HelpShowsTheDefaultsThatTheConfigurationFileSets) {
   EXPECT_EQ(result.out.find("hush"), std::string::npos);
 }
 
+// The check and the connection see the strongest source's value; the file alone reaches the
+// test directory, so every success shows which values were used.
 TEST(PrecedenceTest, CheckSeesTheValueOfTheStrongestSource) {
   apptest::Sandbox sandbox;
-  sandbox.WriteUserConfig("binddn: cn=file\nbindpassword: hush\n");
+  const auto directory = testsupport::TestDirectorySettings();
+  sandbox.WriteUserConfig("servername: 127.0.0.1\nserverport: " +
+                          directory.at("ZELK_LDAP_SERVER_PORT") + "\nbinddn: " +
+                          testsupport::kQueryDN + "\nbindpassword: " +
+                          testsupport::kQueryPassword + "\n");
+  const std::string closed_port = std::to_string(testsupport::ClosedLoopbackPort());
   struct Case {
     std::vector<std::string> args;
     testsupport::Environment env;
@@ -58,19 +68,33 @@ TEST(PrecedenceTest, CheckSeesTheValueOfTheStrongestSource) {
   const Case kCases[] = {
       {{"groups", "alice"}, {}, "", 0},
       {{"groups", "alice"}, {{"ZELK_LDAP_BINDPASS", ""}}, "Please specify a password.\n", 1},
-      {{"groups", "-p", "cli", "alice"}, {{"ZELK_LDAP_BINDPASS", ""}}, "", 0},
+      {{"groups", "-p", testsupport::kQueryPassword, "alice"}, {{"ZELK_LDAP_BINDPASS", ""}}, "", 0},
+      {{"groups", "-p", "wrong", "alice"},
+       {},
+       "Error binding to ZELK LDAP: LDAP Result Code 49 \"Invalid Credentials\": \n",
+       1},
       {{"groups", "alice"}, {{"ZELK_LDAP_BINDDN", ""}}, "Please specify a bind DN.\n", 1},
       {{"--binddn=", "groups", "alice"},
        {{"ZELK_LDAP_BINDDN", "cn=env"}},
        "Please specify a bind DN.\n",
        1},
       {{"groups", "alice"}, {{"ZELK_LDAP_SERVER", ""}}, "Please specify a server name.\n", 1},
-      {{"groups", "alice", "-s", "ldap.test"}, {{"ZELK_LDAP_SERVER", ""}}, "", 0},
+      {{"groups", "alice", "-s", "127.0.0.1"}, {{"ZELK_LDAP_SERVER", ""}}, "", 0},
       {{"groups", "alice"}, {{"ZELK_LDAP_SERVER_PORT", ""}}, "", 0},
+      {{"groups", "alice"},
+       {{"ZELK_LDAP_SERVER_PORT", closed_port}},
+       testsupport::kCannotConnectLine,
+       1},
   };
   for (const auto& c : kCases) {
-    const auto result = sandbox.Run(c.args, c.env);
+    auto args = c.args;
+    args.insert(args.begin(), "--json");
+    auto env = c.env;
+    env["LDAPTLS_CACERT"] = directory.at("LDAPTLS_CACERT");
+    const auto result = sandbox.Run(args, env);
     EXPECT_EQ(result.err, c.err) << testing::PrintToString(c.args);
+    EXPECT_EQ(result.out, c.status == 0 ? apptest::kAliceGroupsJSON : "")
+        << testing::PrintToString(c.args);
     EXPECT_EQ(result.status, c.status) << testing::PrintToString(c.args);
   }
 }

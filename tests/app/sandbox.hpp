@@ -35,8 +35,8 @@ class Sandbox {
   testsupport::TempDir home_;
 };
 
-// The settings that let groups and members pass the configuration check.
-inline const testsupport::Environment kCompleteSettings = {{"ZELK_LDAP_BINDDN", "cn=reader"},
-                                                           {"ZELK_LDAP_BINDPASS", "secret"}};
+// A server setting for runs that are meant to stop at the configuration check: should one get
+// further, it dials loopback and never the built-in default server.
+inline const testsupport::Environment kLoopbackServer = {{"ZELK_LDAP_SERVER", "127.0.0.1"}};
 
 }  // namespace apptest

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "sandbox.hpp"
+#include "support/directory_settings.hpp"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(UsageErrorsTest, ReportsTheProblemWithRootHelpOnlyBeforeTheCommandWord) {
        false},
   };
   for (const auto& c : kCases) {
-    const auto result = sandbox.Run(c.args, apptest::kCompleteSettings);
+    const auto result = sandbox.Run(c.args, testsupport::ClosedPortSettings());
     EXPECT_EQ(result.err, "Incorrect Usage: " + c.problem + "\n\n" + c.problem + "\n")
         << testing::PrintToString(c.args);
     EXPECT_EQ(result.out, c.top_level ? root_help : "") << testing::PrintToString(c.args);

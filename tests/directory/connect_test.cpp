@@ -65,11 +65,7 @@ TEST(ConnectTest, RefusedBindsNameTheResultCode) {
 // Every failure before the bind is a network error whose cause is the failing layer's text.
 TEST(ConnectTest, ConnectFailuresAreNetworkErrors) {
   const int port = TestDirectory().port();
-  int closed_port = 0;
-  {
-    testsupport::SilentListener gone;
-    closed_port = gone.port();
-  }
+  const int closed_port = testsupport::ClosedLoopbackPort();
   // Signed by the trusted CA, but for another host name; and one from a CA nobody trusts.
   testsupport::SlapdServer other_name(
       {FixturePath("directory.ldif"), "", TestDirectory().dir(), "DNS:other.example.org"});

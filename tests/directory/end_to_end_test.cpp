@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/directory_settings.hpp"
 #include "support/loopback_sockets.hpp"
 #include "support/run_program.hpp"
 #include "support/slapd_server.hpp"
@@ -11,7 +12,6 @@
 namespace {
 
 using testsupport::RunZelk;
-using testsupport::TestDirectory;
 
 testsupport::Environment DirectoryEnvironment(const testsupport::TempDir& home, int port = 0,
                                               const std::string& dn = testsupport::kQueryDN,
@@ -19,11 +19,7 @@ testsupport::Environment DirectoryEnvironment(const testsupport::TempDir& home, 
                                                   testsupport::kQueryPassword) {
   auto env = testsupport::BaseEnvironment();
   env["HOME"] = home.path();
-  env["LDAPTLS_CACERT"] = TestDirectory().ca_file();
-  env["ZELK_LDAP_SERVER"] = "127.0.0.1";
-  env["ZELK_LDAP_SERVER_PORT"] = std::to_string(port != 0 ? port : TestDirectory().port());
-  env["ZELK_LDAP_BINDDN"] = dn;
-  env["ZELK_LDAP_BINDPASS"] = password;
+  env.merge(testsupport::TestDirectorySettings(port, dn, password));
   return env;
 }
 
@@ -98,11 +94,7 @@ TEST(EndToEndTest, MembersInJSONWithPlaceholderAndEmptyGroup) {
 // Every failure ends with one line on standard error, status 1 and nothing on standard output.
 TEST(EndToEndTest, FailuresEndWithOneFatalLine) {
   testsupport::TempDir home;
-  int closed_port = 0;
-  {
-    testsupport::SilentListener gone;
-    closed_port = gone.port();
-  }
+  const int closed_port = testsupport::ClosedLoopbackPort();
   struct Case {
     std::vector<std::string> args;
     testsupport::Environment env;
@@ -114,8 +106,7 @@ TEST(EndToEndTest, FailuresEndWithOneFatalLine) {
       {{"groups", "alice"}, DirectoryEnvironment(home, 0, testsupport::kQueryDN, "wrong"),
        "Error binding to ZELK LDAP: LDAP Result Code 49 \"Invalid Credentials\": \n"},
       {{"groups", "alice"}, DirectoryEnvironment(home, closed_port),
-       "Error connecting to ZELK LDAP: LDAP Result Code 200 \"Network Error\": Can't contact LDAP "
-       "server\n"},
+       testsupport::kCannotConnectLine},
       {{"--json", "groups", "alice"},
        DirectoryEnvironment(home, 0, testsupport::kLimitedDN, testsupport::kLimitedPassword),
        "Error searching ZELK-LDAP: error searching for groups in ZELK-LDAP with query »alice«: "

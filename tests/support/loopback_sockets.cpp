@@ -64,6 +64,11 @@ SilentListener::SilentListener() : fd_(ListenOnLoopback(port_)) {}
 
 SilentListener::~SilentListener() { close(fd_); }
 
+int ClosedLoopbackPort() {
+  const SilentListener gone;
+  return gone.port();
+}
+
 CuttingProxy::CuttingProxy(int target_port) : listen_fd_(ListenOnLoopback(port_)) {
   worker_ = std::thread([this, target_port] { Forward(target_port); });
 }

@@ -22,6 +22,9 @@ class SilentListener {
   int fd_ = -1;
 };
 
+// A loopback port on which nothing listens: one that a listener of this process held a moment ago.
+int ClosedLoopbackPort();
+
 // Forwards one loopback connection to 127.0.0.1:target_port in both directions. After
 // CutOnRequest(n), the n-th read of client bytes from then on is dropped and both connections
 // closed, so the client waits for an answer on a connection that breaks; a client that waits

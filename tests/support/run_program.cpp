@@ -24,6 +24,15 @@ void CloseIfOpen(int& fd) {
 
 }  // namespace
 
+int WaitForExitStatus(pid_t pid, bool killed) {
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+  if (killed) return 128 + SIGKILL;
+  if (WIFEXITED(wstatus)) return WEXITSTATUS(wstatus);
+  if (WIFSIGNALED(wstatus)) return 128 + WTERMSIG(wstatus);
+  return -1;
+}
+
 Environment BaseEnvironment() {
   return {{"PATH", "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"},
           {"TZ", "UTC"},
@@ -112,15 +121,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   CloseIfOpen(in_fd);
   CloseIfOpen(out_fd);
   CloseIfOpen(err_fd);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  if (killed) {
-    result.status = 128 + SIGKILL;
-  } else if (WIFEXITED(wstatus)) {
-    result.status = WEXITSTATUS(wstatus);
-  } else if (WIFSIGNALED(wstatus)) {
-    result.status = 128 + WTERMSIG(wstatus);
-  }
+  result.status = WaitForExitStatus(pid, killed);
   return result;
 }
 

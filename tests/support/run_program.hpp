@@ -2,6 +2,8 @@
 // and captures what it writes and how it ends.
 #pragma once
 
+#include <sys/types.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +19,10 @@ struct ProgramResult {
 
 // The environment of a run: exactly these variables, nothing inherited.
 using Environment = std::map<std::string, std::string>;
+
+// Waits for `pid` and returns its exit status, 128 + the signal number when a signal ended
+// it, or 128 + SIGKILL when the caller `killed` it for running too long.
+int WaitForExitStatus(pid_t pid, bool killed);
 
 // A minimal environment for the tool: PATH, TZ=UTC and LANG=C.UTF-8; HOME is set by callers.
 Environment BaseEnvironment();

@@ -46,4 +46,9 @@ const SlapdServer& TestDirectory() {
   return directory.server;
 }
 
+const SlapdServer& ReportDirectory() {
+  static const SlapdServer server{{FixturePath("reports.ldif"), "", "", ""}};
+  return server;
+}
+
 }  // namespace testsupport

@@ -45,6 +45,12 @@ std::string FixturePath(const std::string& name);
 // its CA, which the LDAP client reads once, at its first use.
 const SlapdServer& TestDirectory();
 
+// The directory of the report tests (tests/fixtures/reports.ldif), kept apart from the test
+// directory so that its groups do not change the lookups other tests expect: started on first
+// use and stopped when the program ends. It has the service account kQueryDN; clients trust it
+// with LDAPTLS_CACERT set to its ca_file().
+const SlapdServer& ReportDirectory();
+
 // The bind DNs and passwords of the test directory's service accounts.
 inline constexpr const char* kQueryDN = "cn=zelk-query,ou=services,dc=example,dc=org";
 inline constexpr const char* kQueryPassword = "query-secret";

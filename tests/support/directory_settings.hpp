@@ -1,0 +1,27 @@
+// Environment settings that point the real binary at a loopback directory server: the test
+// directory, or a port where nothing listens. No test run of a lookup may name any other host.
+#pragma once
+
+#include <string>
+
+#include "support/run_program.hpp"
+#include "support/slapd_server.hpp"
+
+namespace testsupport {
+
+// The server, port, bind DN, password and CA variables that make the binary bind to the test
+// directory on 127.0.0.1 as `dn`; `port` replaces the directory's port when not 0. Starts the
+// test directory; throws std::runtime_error when it does not come up.
+Environment TestDirectorySettings(int port = 0, const std::string& dn = kQueryDN,
+                                  const std::string& password = kQueryPassword);
+
+// Settings that pass the configuration check and point at 127.0.0.1 on a port where nothing
+// listens, so a run that gets past the check ends with kCannotConnectLine.
+Environment ClosedPortSettings();
+
+// The fatal line of a run whose server does not answer on its port.
+inline constexpr const char* kCannotConnectLine =
+    "Error connecting to ZELK LDAP: LDAP Result Code 200 \"Network Error\": Can't contact LDAP "
+    "server\n";
+
+}  // namespace testsupport

@@ -1,0 +1,42 @@
+// Runs the real zelk-ldap-query binary on a pseudo-terminal, as a person at a terminal would,
+// with a test side that can answer the background colour query.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/run_program.hpp"
+
+namespace testsupport {
+
+// What the program writes to ask the terminal for its background colour: OSC 11 with the
+// string terminator, then a cursor position request.
+inline constexpr std::string_view kBackgroundQuery = "\x1b]11;?\x1b\\\x1b[6n";
+
+// How a run meets its terminal.
+struct TerminalRun {
+  std::vector<std::string> args;
+  Environment env;
+  unsigned short columns = 100;  // the window size the terminal reports
+  std::string stdin_file;        // when set, standard input reads this file, not the terminal
+  std::string answer;            // typed on the terminal once the query arrives; empty: silence
+  int timeout_seconds = 30;      // the run is killed after this long
+};
+
+// What a run on a terminal wrote and how it ended.
+struct TerminalResult {
+  std::string out;  // everything written on the terminal, byte for byte (no LF to CR LF)
+  std::string err;  // standard error, which is a pipe
+  int status = -1;  // exit status, or 128 + signal number when killed
+  bool echo = false;       // the terminal's ECHO mode after the run
+  bool canonical = false;  // the terminal's ICANON mode after the run
+};
+
+// Runs the binary of this build in a new session whose controlling terminal is a fresh
+// pseudo-terminal (echo and canonical input on, output not translated); standard output and,
+// unless `stdin_file` is set, standard input are its slave side. Throws std::runtime_error when
+// the terminal or the process cannot be created.
+TerminalResult RunZelkOnTerminal(const TerminalRun& run);
+
+}  // namespace testsupport
