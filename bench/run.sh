@@ -34,4 +34,4 @@ build-bench/bench/member_lookup_bench \
   --base ou=unix,ou=IDM,dc=example,dc=org \
   --big-group bench-big --big-branch ou=big,ou=unix,ou=IDM,dc=example,dc=org --big-members 5000 \
   --wild-text benchwild --wild-branch ou=wild,ou=unix,ou=IDM,dc=example,dc=org --wild-members 10000 \
-  --runs "${ZELK_BENCH_RUNS:-3}"
+  --runs "${ZELK_BENCH_RUNS:-5}"
