@@ -40,11 +40,13 @@ std::optional<RGB> ColorFromFGBG(std::string_view colorfgbg) {
   const std::size_t separator = colorfgbg.rfind(';');
   if (separator == std::string_view::npos) return std::nullopt;
   const std::string_view field = colorfgbg.substr(separator + 1);
-  if (field.empty() || field.size() > 3) return std::nullopt;
+  if (field.empty()) return std::nullopt;
+  // Leading zeros are allowed ("0015" is 15); the value stops growing once it is past 255,
+  // so a long run of digits cannot overflow.
   int index = 0;
   for (char c : field) {
     if (c < '0' || c > '9') return std::nullopt;
-    index = index * 10 + (c - '0');
+    if (index <= 255) index = index * 10 + (c - '0');
   }
   if (index > 255) return std::nullopt;
   return PaletteColor(index);

@@ -50,7 +50,9 @@ TEST(BackgroundTest, ColorFromFGBGUsesTheLastField) {
       {"0;256", std::nullopt},
       {"0;-1", std::nullopt},
       {"0;default", std::nullopt},
-      {"0;0015", std::nullopt},
+      {"0;0015", RGB{255, 255, 255}},  // leading zeros
+      {"0;0256", std::nullopt},
+      {"0;99999999999999999999", std::nullopt},
   };
   for (const Case& c : kCases) EXPECT_EQ(ColorFromFGBG(c.in), c.want) << c.in;
 }
