@@ -139,11 +139,13 @@ RunOutcome RunCommandLine(const App& app, std::span<const std::string> args,
   }
 
   const Node& node = *lineage.back();
-  if (!node.command.action && node.role == NodeRole::Program && !level.positionals.empty()) {
-    return NoCommand(level.positionals[0]);
-  }
+  // Environment values are read before any command runs, also before the root reports a
+  // word that names no command.
   if (auto applied = ApplyEnvironment(lineage, given, context); !applied) {
     return Fatal(applied.error().text);
+  }
+  if (!node.command.action && node.role == NodeRole::Program && !level.positionals.empty()) {
+    return NoCommand(level.positionals[0]);
   }
   for (const Option* option : given) {
     if (!option->action) continue;

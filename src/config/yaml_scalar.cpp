@@ -1,4 +1,5 @@
-// YAML 1.1 resolution of plain scalars: null, booleans, integers in every base, floats.
+// YAML 1.1 resolution of plain scalars: null, booleans, integers in every base, floats,
+// timestamps.
 #include "config/yaml_scalar.hpp"
 
 #include <charconv>
@@ -105,12 +106,20 @@ std::optional<ResolvedScalar> ParseFloat(std::string_view text, const std::regex
 ResolvedScalar ResolvePlainScalar(std::string_view text) {
   static const std::regex kFloatForm(R"([-+]?(\.[0-9]+|[0-9]+(\.[0-9]*)?)([eE][-+]?[0-9]+)?)");
   static const std::regex kDotFloatForm(R"(\.[0-9]+([eE][-+]?[0-9]+)?)");
+  // A date, or a date with a time of day and an optional zone.
+  static const std::regex kTimestampForm(
+      R"([0-9]{4}-[0-9]{2}-[0-9]{2}|)"
+      R"([0-9]{4}-[0-9]{1,2}-[0-9]{1,2}([Tt]|[ \t]+)[0-9]{1,2}:[0-9]{2}:[0-9]{2}(\.[0-9]*)?)"
+      R"(([ \t]*Z|[-+][0-9]{1,2}(:[0-9]{2})?)?)");
   if (auto word = LookUpWord(text)) return *word;
   if (text.empty()) return {};
   const char first = text[0];
   if (first == '.') {
     if (auto number = ParseFloat(text, kDotFloatForm)) return *number;
   } else if ((first >= '0' && first <= '9') || first == '-' || first == '+') {
+    if (std::regex_match(text.begin(), text.end(), kTimestampForm)) {
+      return ResolvedScalar{ScalarType::Timestamp};
+    }
     std::string plain;
     for (char c : text) {
       if (c != '_') plain.push_back(c);
@@ -132,6 +141,7 @@ std::string_view ScalarTypeTag(ScalarType type) {
     case ScalarType::Bool: return "tag:yaml.org,2002:bool";
     case ScalarType::Int: return "tag:yaml.org,2002:int";
     case ScalarType::Float: return "tag:yaml.org,2002:float";
+    case ScalarType::Timestamp: return "tag:yaml.org,2002:timestamp";
     case ScalarType::Str: break;
   }
   return "tag:yaml.org,2002:str";

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-enum class ScalarType { Null, Bool, Int, Float, Str };
+enum class ScalarType { Null, Bool, Int, Float, Timestamp, Str };
 
 // What a plain scalar means. For Int, `negative` and `magnitude` give the value (it fits
 // 64 bits as a signed or as an unsigned number); for Float, `number` holds it.
@@ -17,7 +17,8 @@ struct ResolvedScalar {
 
 // The YAML 1.1 reading of a plain scalar: null words and the empty text, boolean words,
 // integers in decimal, 0x, 0o, 0b or leading-0 octal with optional sign and underscores,
-// floats (also .inf and .nan); everything else is text. Never fails.
+// floats (also .inf and .nan), timestamps (dates and date-times); everything else is text.
+// Never fails.
 ResolvedScalar ResolvePlainScalar(std::string_view text);
 
 // True for YAML 1.1 base-60 numbers such as 1:20 or -1:20:30.5, which some readers

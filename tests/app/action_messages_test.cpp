@@ -90,6 +90,7 @@ TEST(ActionMessagesTest, PortVariableThatIsNoNumberIsFatalWithoutUsageText) {
                                                {"help"},
                                                {"members", "--help"},
                                                {"dumpconfigyaml"},
+                                               {"frobnicate"},
                                                {}}) {
     const auto result = sandbox.Run(args, env);
     EXPECT_EQ(result.err, message + "\n") << testing::PrintToString(args);

@@ -59,6 +59,7 @@ TEST(ConfigTemplateTest, QuotesOnlyWhatNeedsQuotes) {
       {"0x1F", "\"0x1F\"\n"},
       {"1:20.5", "\"1:20.5\"\n"},
       {".inf", "\".inf\"\n"},
+      {"2001-12-14", "\"2001-12-14\"\n"},
       {" lead", "' lead'\n"},
       {"a: b", "'a: b'\n"},
       {"tab\there", "\"tab\\there\"\n"},

@@ -73,6 +73,7 @@ TEST(YAMLDecoderTest, AppliesDocumentRules) {
       // Text fields take the text as written, whatever it would resolve to.
       {"binddn: yes\nemptystringindicator: 0\nservername: 0x1F\nfieldseparator: 1_000\n",
        "servername=0x1F binddn=yes emptystringindicator=0 fieldseparator=1_000", ""},
+      {"bindpassword: 2001-12-14\n", "bindpassword=2001-12-14", ""},
       {"binddn: \"~\"\nbindpassword: ''\n", "binddn=~ bindpassword=", ""},
       {"bindpassword: 'it''s: #1'\nbinddn: \"a\\tb\\u2205\"\n",
        "binddn=a\tb\u2205 bindpassword=it's: #1", ""},
@@ -145,6 +146,10 @@ TEST(YAMLDecoderTest, RejectsValuesThatAreNoPort) {
       {"serverport: 0x", "!!str `0x` into uint"},
       {"serverport: 0b2", "!!str `0b2` into uint"},
       {"serverport: 1:20", "!!str `1:20` into uint"},
+      {"serverport: 2001-12-14", "!!timestamp `2001-12-14` into uint"},
+      {"serverport: 2001-12-14t21:59:43.10-05:00", "!!timestamp `2001-12...` into uint"},
+      {"serverport: 2001-12-14 21:59:43.10 Z", "!!timestamp `2001-12...` into uint"},
+      {"serverport: 2001-1-14", "!!str `2001-1-14` into uint"},
       {"serverport: !!int 1.5", "!!int `1.5` into uint"},
       {"serverport: !port 1", "!port `1` into uint"},
       {"serverport: [636]", "!!seq into uint"},
