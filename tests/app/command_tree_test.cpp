@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/runner.hpp"
+#include "support/environment_table.hpp"
 #include "support/run_program.hpp"
 #include "support/slapd_server.hpp"
 
@@ -22,11 +23,7 @@ TreeRun RunTree(Config& config, QueryOptions& query_options, const std::vector<s
   const cli::App app = BuildCommandTree(config, query_options);
   std::ostringstream out;
   std::ostringstream err;
-  const cli::RunContext context{
-      out, err, [&env](const std::string& name) {
-        auto found = env.find(name);
-        return found == env.end() ? std::nullopt : std::optional<std::string>(found->second);
-      }};
+  const cli::RunContext context{out, err, testsupport::OptionalLookup(env)};
   TreeRun run{cli::RunCommandLine(app, args, context), out.str()};
   return run;
 }

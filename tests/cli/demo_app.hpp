@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/runner.hpp"
+#include "support/environment_table.hpp"
 
 namespace clitest {
 
@@ -101,11 +102,7 @@ inline DemoRun RunDemo(const std::vector<std::string>& args,
   const cli::App app = DemoApp(run.state);
   std::ostringstream out;
   std::ostringstream err;
-  const cli::RunContext context{
-      out, err, [&env](const std::string& name) {
-        auto found = env.find(name);
-        return found == env.end() ? std::nullopt : std::optional<std::string>(found->second);
-      }};
+  const cli::RunContext context{out, err, testsupport::OptionalLookup(env)};
   run.outcome = cli::RunCommandLine(app, args, context);
   run.out = out.str();
   run.err = err.str();
