@@ -65,4 +65,26 @@ TEST(StartupLoadingTest, SkipsAnUnreadableFile) {
   EXPECT_EQ(result.status, 0);
 }
 
+// Values of several megabytes, known keys or not, are decoded like short ones.
+TEST(StartupLoadingTest, DecodesValuesOfSeveralMegabytes) {
+  const std::string digits(4'000'000, '7');
+  const std::string base60 = "1" + std::string(4'000'000, '_') + ":20";
+  TempDir home;
+  home.WriteFile(kConfigPath, "number: " + digits + "\nother: " + base60 + "\nwhen: 2001-12-14" +
+                                  std::string(4'000'000, ' ') + "21:59:43\n");
+  auto env = BaseEnvironment();
+  env["HOME"] = home.path();
+  const auto help = RunZelk({"--help"}, env);
+  EXPECT_EQ(help.err, "");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, RunZelk({"--help"}, BaseEnvironment()).out);
+
+  home.WriteFile(kConfigPath, "other: " + base60 + "\nserverport: " + digits + "\n");
+  const auto port = RunWithHome(home.path());
+  EXPECT_EQ(port.err, "Unable to decode config file " + home.path() + "/" + kConfigPath +
+                          ": yaml: unmarshal errors:\n"
+                          "  line 2: cannot unmarshal !!str `7777777...` into uint\n");
+  EXPECT_EQ(port.status, 1);
+}
+
 }  // namespace
