@@ -47,6 +47,18 @@ TEST(StartupLoadingTest, UndecodableFileEndsTheRunNamingTheExpandedPath) {
   }
 }
 
+// The lines of a decoding error stay apart; control characters inside them are escaped.
+TEST(StartupLoadingTest, DecodingErrorShowsControlCharactersEscaped) {
+  TempDir home;
+  home.WriteFile(kConfigPath, "serverport: \"\\e]0;x\\a\"\nbinddn: [a]\n");
+  const auto result = RunWithHome(home.path());
+  EXPECT_EQ(result.err, "Unable to decode config file " + home.path() + "/" + kConfigPath +
+                            ": yaml: unmarshal errors:\n"
+                            "  line 1: cannot unmarshal !!str `\\x1b]0;x\\x07` into uint\n"
+                            "  line 2: cannot unmarshal !!seq into string\n");
+  EXPECT_EQ(result.status, 1);
+}
+
 TEST(StartupLoadingTest, SkipsADirectoryInPlaceOfTheFile) {
   TempDir home;
   std::filesystem::create_directories(home.path() + "/" + kConfigPath);
