@@ -1,8 +1,8 @@
 // Reads one command's share of the arguments: its options, positionals and subcommand word.
 #pragma once
 
-#include <span>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
