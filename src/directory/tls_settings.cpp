@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "directory/client_error.hpp"
 
@@ -42,6 +43,23 @@ class WorkingDirectoryAside {
   int error_ = 0;
 };
 
+// The GnuTLS build of the client does not apply LDAP_OPT_X_TLS_PROTOCOL_MIN; its cipher suite
+// setting is a GnuTLS priority string, to which removing the older versions can be added,
+// keeping what the configuration chose otherwise.
+int RequireTLS12InPriority() {
+  char* package = nullptr;
+  ldap_get_option(nullptr, LDAP_OPT_X_TLS_PACKAGE, &package);
+  const bool gnutls = package != nullptr && std::string_view(package) == "GnuTLS";
+  ldap_memfree(package);
+  if (!gnutls) return LDAP_OPT_SUCCESS;
+  char* configured = nullptr;
+  ldap_get_option(nullptr, LDAP_OPT_X_TLS_CIPHER_SUITE, &configured);
+  std::string priority = configured != nullptr && *configured != '\0' ? configured : "NORMAL";
+  ldap_memfree(configured);
+  priority += ":-VERS-SSL3.0:-VERS-TLS1.0:-VERS-TLS1.1";
+  return ldap_set_option(nullptr, LDAP_OPT_X_TLS_CIPHER_SUITE, priority.c_str());
+}
+
 }  // namespace
 
 Result<void> PrepareTLSClient() {
@@ -56,6 +74,7 @@ Result<void> PrepareTLSClient() {
   const int client_side = 0;
   int rc = ldap_set_option(nullptr, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand);
   if (rc == LDAP_OPT_SUCCESS) rc = ldap_set_option(nullptr, LDAP_OPT_X_TLS_PROTOCOL_MIN, &tls_1_2);
+  if (rc == LDAP_OPT_SUCCESS) rc = RequireTLS12InPriority();
   // Handles use the shared context because a handle's own one would not inherit the CA settings.
   if (rc == LDAP_OPT_SUCCESS) rc = ldap_set_option(nullptr, LDAP_OPT_X_TLS_NEWCTX, &client_side);
   if (rc != LDAP_OPT_SUCCESS) {
