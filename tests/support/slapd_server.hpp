@@ -14,9 +14,9 @@ struct SlapdOptions {
   std::string extra_config{};  // a file of extra database lines, such as `limits`
   std::string ca_dir{};        // directory holding ca.pem and ca.key to sign with
   std::string san{};           // subjectAltName of the server certificate
-  bool expired = false;      // the server certificate's validity ended a day ago
-  bool plain = false;        // plain LDAP on the port instead of TLS
-  bool log = false;          // keep the operation log in log_file()
+  bool expired = false;        // the server certificate's validity ended a day ago
+  bool plain = false;          // plain LDAP on the port instead of TLS
+  bool log = false;            // keep the operation log in log_file()
 };
 
 // Starts a server in a fresh temporary directory; throws std::runtime_error when it does not
