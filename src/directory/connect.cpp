@@ -5,13 +5,10 @@
 
 #include "common/log.hpp"
 
-std::string ServerURL(const Config& config) {
-  if (config.ServerPort != 0) return "ldaps://" + config.Servername + ":" + std::to_string(config.ServerPort);
-  return "ldaps://" + config.Servername;
-}
-
 Result<LDAPSession> OpenDirectoryConnection(const Config& config, std::chrono::seconds bound) {
-  auto session = LDAPSession::Open(ServerURL(config), bound);
+  auto url = ServerURL(config);
+  if (!url) return std::unexpected(Error::Wrap("Error connecting to ZELK LDAP: ", std::move(url.error())));
+  auto session = LDAPSession::Open(*url, bound);
   if (!session) {
     return std::unexpected(
         Error::Wrap("Error connecting to ZELK LDAP: ", std::move(session.error())));

@@ -7,12 +7,10 @@
 #include "common/error.hpp"
 #include "config/config.hpp"
 #include "directory/ldap_session.hpp"
+#include "directory/server_url.hpp"
 
 // How long name resolution, TCP connect and TLS handshake may take together.
 inline constexpr std::chrono::seconds kConnectBound{60};
-
-// "ldaps://<server>:<port>", or "ldaps://<server>" when the port is 0. Cannot fail.
-std::string ServerURL(const Config& config);
 
 // Connects to the configured server within `bound` and binds as the configured account.
 // Fails with "Error connecting to ZELK LDAP: " or "Error binding to ZELK LDAP: " followed by

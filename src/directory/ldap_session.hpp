@@ -5,13 +5,13 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/error.hpp"
 #include "records/directory_entry.hpp"
 
-struct ldap;             // the LDAP client's handle; only ldap_session.cpp sees its definition
-struct ConnectDeadline;  // the connect-time bound, defined next to the handle
+struct ClientHandle;  // owns the LDAP client's handle; defined in ldap_session.cpp
 
 // What one search asks for. Scope (subtree), alias dereferencing (always), size and time limits
 // (none), types-only (false) and controls (none) are the same for every search of a session.
@@ -23,10 +23,12 @@ struct SearchRequest {
 
 class LDAPSession {
  public:
-  // Connects to `url` (an ldaps URL) with LDAPv3 and TLS from the first byte, verifying the
-  // server's certificate against the trusted roots and the URL's host; name resolution, TCP
-  // connect and handshake must finish within `bound`. Every failure is a result error with
-  // code 200 "Network Error" whose cause is the failing layer's text.
+  // Connects to `url` (an ldaps URL) with LDAPv3 and TLS 1.2 or newer from the first byte,
+  // verifying the server's certificate against the trusted roots and the URL's host; name
+  // resolution, TCP connect to every address tried and handshake must finish within `bound`.
+  // Every failure is a result error with code 200 "Network Error" whose cause is the failing
+  // layer's text, naming the reason when TLS failed. The connection is never unbound or closed:
+  // it ends with the process.
   static Result<LDAPSession> Open(const std::string& url, std::chrono::seconds bound);
 
   // Binds as `dn` with `password`. Fails with code 206 before sending anything when the password
@@ -48,14 +50,9 @@ class LDAPSession {
   void Abandon(int message_id);
 
  private:
-  // Frees the handle without an unbind request: the connection simply ends with its owner.
-  struct Destroy {
-    void operator()(ldap* handle) const;
-  };
-  explicit LDAPSession(ldap* handle) : handle_(handle) {}
+  explicit LDAPSession(std::shared_ptr<ClientHandle> handle) : handle_(std::move(handle)) {}
 
-  std::shared_ptr<ConnectDeadline> watch_;  // outlives handle_, which refers to it
-  std::unique_ptr<ldap, Destroy> handle_;
+  std::shared_ptr<ClientHandle> handle_;
   // Whether the process ignored SIGPIPE when the session opened; the program sets that before
   // and never changes it, so the calls need not block the signal each time.
   bool sigpipe_ignored_ = false;

@@ -26,11 +26,61 @@ Config WithServer(std::string servername, std::uint64_t port) {
 }
 
 TEST(ServerURLTest, AddsThePortUnlessItIsZero) {
-  EXPECT_EQ(ServerURL(WithServer("ldap.example.org", 636)), "ldaps://ldap.example.org:636");
-  EXPECT_EQ(ServerURL(WithServer("ldap.example.org", 0)), "ldaps://ldap.example.org");
-  EXPECT_EQ(ServerURL(WithServer("ldap.example.org", 389)), "ldaps://ldap.example.org:389");
-  EXPECT_EQ(ServerURL(WithServer("[::1]", 10636)), "ldaps://[::1]:10636");
-  EXPECT_EQ(ServerURL(WithServer("::1", 10636)), "ldaps://::1:10636");
+  struct Case {
+    std::string servername;
+    std::uint64_t port;
+    std::string want;
+  };
+  const Case kCases[] = {
+      {"ldap.example.org", 636, "ldaps://ldap.example.org:636"},
+      {"ldap.example.org", 0, "ldaps://ldap.example.org"},
+      {"ldap.example.org", 389, "ldaps://ldap.example.org:389"},
+      {"ldap.example.org", 65535, "ldaps://ldap.example.org:65535"},
+      {"[::1]", 10636, "ldaps://[::1]:10636"},
+      {"[::1]:10636", 0, "ldaps://[::1]:10636"},
+      {"127.0.0.1:10636", 0, "ldaps://127.0.0.1:10636"},
+  };
+  for (const auto& c : kCases) {
+    auto url = ServerURL(WithServer(c.servername, c.port));
+    ASSERT_TRUE(url.has_value()) << c.servername << ": " << url.error().text;
+    EXPECT_EQ(*url, c.want);
+  }
+}
+
+// A name that would make the client read more than one URL, or more than a host, is refused
+// before any socket is opened; so is a port that does not fit in 16 bits.
+TEST(ServerURLTest, RefusesAnythingButOneHostAndPort) {
+  constexpr std::string_view kPrefix = "LDAP Result Code 200 \"Network Error\": cannot use server URL ";
+  struct Case {
+    std::string servername;
+    std::uint64_t port;
+    std::string want;
+  };
+  const Case kCases[] = {
+      {"127.0.0.1:1,ldap://127.0.0.1", 636,
+       "\"ldaps://127.0.0.1:1,ldap://127.0.0.1:636\": the server name contains \",\""},
+      {"127.0.0.1 ldap://127.0.0.1", 0,
+       "\"ldaps://127.0.0.1 ldap://127.0.0.1\": the server name contains white space or a "
+       "control character"},
+      {"a\tb", 0, "\"ldaps://a\tb\": the server name contains white space or a control character"},
+      {"ldap://127.0.0.1", 0, "\"ldaps://ldap://127.0.0.1\": the server name carries a URL scheme"},
+      {"host/o=x", 0, "\"ldaps://host/o=x\": the server name contains \"/\""},
+      {"host?cn", 0, "\"ldaps://host?cn\": the server name contains \"?\""},
+      {"host#x", 0, "\"ldaps://host#x\": the server name contains \"#\""},
+      {"user@host", 0, "\"ldaps://user@host\": the server name contains \"@\""},
+      {"::1", 10636,
+       "\"ldaps://::1:10636\": an IPv6 address must stand in brackets, as in [::1]"},
+      {"fe80::1", 0, "\"ldaps://fe80::1\": an IPv6 address must stand in brackets, as in [::1]"},
+      {"127.0.0.1", 65536, "\"ldaps://127.0.0.1:65536\": the port 65536 is above 65535"},
+      {"127.0.0.1", 103538, "\"ldaps://127.0.0.1:103538\": the port 103538 is above 65535"},
+      {"127.0.0.1", 18446744073709551615u,
+       "\"ldaps://127.0.0.1:18446744073709551615\": the port 18446744073709551615 is above 65535"},
+  };
+  for (const auto& c : kCases) {
+    auto url = ServerURL(WithServer(c.servername, c.port));
+    ASSERT_FALSE(url.has_value()) << c.servername;
+    EXPECT_EQ(url.error().text, std::string(kPrefix) + c.want) << c.servername;
+  }
 }
 
 TEST(ConnectTest, BindsOverIPv4AndBracketedIPv6) {
@@ -79,11 +129,15 @@ TEST(ConnectTest, ConnectFailuresAreNetworkErrors) {
   const Case kCases[] = {
       {"127.0.0.1", closed_port, "Can't contact LDAP server"},
       {"::1", port, "cannot use server URL \"ldaps://::1:" + std::to_string(port) +
-                        "\": Bad parameter to an ldap routine"},
+                        "\": an IPv6 address must stand in brackets, as in [::1]"},
       {"bad host", port, "cannot use server URL \"ldaps://bad host:" + std::to_string(port) +
-                             "\": Bad parameter to an ldap routine"},
-      {"127.0.0.1", other_name.port(), "Can't contact LDAP server: (unknown error code)"},
-      {"127.0.0.1", untrusted.port(), "Can't contact LDAP server: (unknown error code)"},
+                             "\": the server name contains white space or a control character"},
+      {"127.0.0.1", other_name.port(),
+       "Can't contact LDAP server: the server's certificate is not valid for the host name "
+       "\"127.0.0.1\""},
+      {"127.0.0.1", untrusted.port(),
+       "Can't contact LDAP server: the server's certificate is not trusted: its issuer is "
+       "unknown"},
   };
   for (const auto& c : kCases) {
     auto session = OpenDirectoryConnection(LoopbackConfig(c.host, c.port));

@@ -64,6 +64,11 @@ SilentListener::SilentListener() : fd_(ListenOnLoopback(port_)) {}
 
 SilentListener::~SilentListener() { close(fd_); }
 
+bool SilentListener::HasPendingConnection() const {
+  pollfd waiting{fd_, POLLIN, 0};
+  return poll(&waiting, 1, 0) == 1;
+}
+
 int ClosedLoopbackPort() {
   const SilentListener gone;
   return gone.port();

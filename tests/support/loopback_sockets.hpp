@@ -16,6 +16,8 @@ class SilentListener {
   SilentListener(const SilentListener&) = delete;
   SilentListener& operator=(const SilentListener&) = delete;
   int port() const { return port_; }
+  // True when a client has connected (the connection waits in the queue, never accepted).
+  bool HasPendingConnection() const;
 
  private:
   int port_ = 0;  // set while fd_ is initialised, so declared first

@@ -10,10 +10,13 @@ namespace testsupport {
 
 // What a server is started with; empty texts take the script's defaults.
 struct SlapdOptions {
-  std::string ldif;          // entries to load; the first one is the suffix
-  std::string extra_config;  // a file of extra database lines, such as `limits`
-  std::string ca_dir;        // directory holding ca.pem and ca.key to sign with
-  std::string san;           // subjectAltName of the server certificate
+  std::string ldif{};          // entries to load; the first one is the suffix
+  std::string extra_config{};  // a file of extra database lines, such as `limits`
+  std::string ca_dir{};        // directory holding ca.pem and ca.key to sign with
+  std::string san{};           // subjectAltName of the server certificate
+  bool expired = false;        // the server certificate's validity ended a day ago
+  bool plain = false;          // plain LDAP on the port instead of TLS
+  bool log = false;            // keep the operation log in log_file()
 };
 
 // Starts a server in a fresh temporary directory; throws std::runtime_error when it does not
@@ -30,6 +33,9 @@ class SlapdServer {
   const std::string& dir() const { return dir_.path(); }
   // The CA certificate clients must trust, for LDAPTLS_CACERT.
   const std::string& ca_file() const { return ca_file_; }
+  // The operation log (stats level) of a server started with `log`, such as
+  // "conn=1001 op=2 UNBIND" and "conn=1001 fd=11 closed (connection lost)".
+  std::string log_file() const { return dir_.path() + "/slapd.log"; }
 
  private:
   TempDir dir_;

@@ -1,0 +1,47 @@
+// Turns the LDAP client's return codes and diagnostics into result errors.
+#include "directory/client_error.hpp"
+
+#include <ldap.h>
+
+#include <memory>
+#include <utility>
+
+#include "directory/result_error.hpp"
+
+namespace {
+
+struct MemFree {
+  void operator()(char* text) const { ldap_memfree(text); }
+};
+
+int LastClientError(LDAP* handle) {
+  int rc = LDAP_OTHER;
+  ldap_get_option(handle, LDAP_OPT_RESULT_CODE, &rc);
+  return rc;
+}
+
+}  // namespace
+
+std::string DescribeClientError(LDAP* handle, int rc) {
+  std::string text = ldap_err2string(rc);
+  char* raw = nullptr;
+  if (handle != nullptr) ldap_get_option(handle, LDAP_OPT_DIAGNOSTIC_MESSAGE, &raw);
+  const std::unique_ptr<char, MemFree> diagnostic(raw);
+  if (diagnostic && *diagnostic != '\0') text += std::string(": ") + diagnostic.get();
+  return text;
+}
+
+int PublicCode(int rc) { return rc < 0 ? 80 - rc : rc; }
+
+Error NetworkError(std::string text) { return LDAPResultError(kLDAPNetworkError, std::move(text)); }
+
+Error SendError(LDAP* handle, int rc) {
+  const int code = rc == LDAP_SERVER_DOWN ? kLDAPNetworkError : PublicCode(rc);
+  return LDAPResultError(code, DescribeClientError(handle, rc));
+}
+
+Error AwaitError(LDAP* handle) {
+  const int rc = LastClientError(handle);
+  if (rc == LDAP_SERVER_DOWN) return LDAPReadError(DescribeClientError(handle, rc));
+  return LDAPResultError(PublicCode(rc), DescribeClientError(handle, rc));
+}

@@ -1,0 +1,85 @@
+// Prepares the client's shared TLS context away from the working directory.
+#include "directory/tls_settings.hpp"
+
+#include <fcntl.h>
+#include <ldap.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "directory/client_error.hpp"
+
+namespace {
+
+// The client reads its configuration once, at its first use: the system-wide file, then
+// `ldaprc` and `.ldaprc` in the home directory and `ldaprc` in the working directory, and the
+// files LDAPCONF and LDAPRC name, relative names against the working directory too; the CA
+// files those settings name are loaded when the shared context is built. A working directory
+// may be anyone's (a shared folder, an unpacked archive), and a `TLS_CACERT` there would make
+// the tool trust a server of the folder's owner. So both steps run with "/" as the working
+// directory, which only root can write to, like the system-wide file; relative paths in the
+// settings then resolve against "/". The program has one thread while it connects, so the
+// switch is seen by nothing else.
+class WorkingDirectoryAside {
+ public:
+  WorkingDirectoryAside() : saved_(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {
+    if (saved_ >= 0 && chdir("/") != 0) error_ = errno;
+    if (saved_ < 0) error_ = errno;
+  }
+  ~WorkingDirectoryAside() {
+    if (saved_ < 0) return;
+    if (error_ == 0) (void)fchdir(saved_);
+    close(saved_);
+  }
+  WorkingDirectoryAside(const WorkingDirectoryAside&) = delete;
+  WorkingDirectoryAside& operator=(const WorkingDirectoryAside&) = delete;
+  int error() const { return error_; }
+
+ private:
+  int saved_;
+  int error_ = 0;
+};
+
+// The GnuTLS build of the client does not apply LDAP_OPT_X_TLS_PROTOCOL_MIN; its cipher suite
+// setting is a GnuTLS priority string, to which removing the older versions can be added,
+// keeping what the configuration chose otherwise.
+int RequireTLS12InPriority() {
+  char* package = nullptr;
+  ldap_get_option(nullptr, LDAP_OPT_X_TLS_PACKAGE, &package);
+  const bool gnutls = package != nullptr && std::string_view(package) == "GnuTLS";
+  ldap_memfree(package);
+  if (!gnutls) return LDAP_OPT_SUCCESS;
+  char* configured = nullptr;
+  ldap_get_option(nullptr, LDAP_OPT_X_TLS_CIPHER_SUITE, &configured);
+  std::string priority = configured != nullptr && *configured != '\0' ? configured : "NORMAL";
+  ldap_memfree(configured);
+  priority += ":-VERS-SSL3.0:-VERS-TLS1.0:-VERS-TLS1.1";
+  return ldap_set_option(nullptr, LDAP_OPT_X_TLS_CIPHER_SUITE, priority.c_str());
+}
+
+}  // namespace
+
+Result<void> PrepareTLSClient() {
+  const WorkingDirectoryAside aside;
+  if (aside.error() != 0) {
+    return std::unexpected(NetworkError(std::string("cannot set up the TLS client: cannot leave "
+                                                    "the working directory: ") +
+                                        std::strerror(aside.error())));
+  }
+  const int demand = LDAP_OPT_X_TLS_DEMAND;
+  const int tls_1_2 = LDAP_OPT_X_TLS_PROTOCOL_TLS1_2;
+  const int client_side = 0;
+  int rc = ldap_set_option(nullptr, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand);
+  if (rc == LDAP_OPT_SUCCESS) rc = ldap_set_option(nullptr, LDAP_OPT_X_TLS_PROTOCOL_MIN, &tls_1_2);
+  if (rc == LDAP_OPT_SUCCESS) rc = RequireTLS12InPriority();
+  // Handles use the shared context because a handle's own one would not inherit the CA settings.
+  if (rc == LDAP_OPT_SUCCESS) rc = ldap_set_option(nullptr, LDAP_OPT_X_TLS_NEWCTX, &client_side);
+  if (rc != LDAP_OPT_SUCCESS) {
+    return std::unexpected(
+        NetworkError("cannot set up the TLS client: " + DescribeClientError(nullptr, rc)));
+  }
+  return {};
+}

@@ -1,0 +1,11 @@
+// The client's shared TLS settings, read only from trusted places.
+#pragma once
+
+#include "common/error.hpp"
+
+// Makes the client read its configuration (at its first use) and rebuild its shared TLS
+// context with the working directory set aside, so TLS settings come only from the system-wide
+// client configuration, the user's files in the home directory and the LDAPTLS_* variables;
+// requires a verified server certificate and TLS 1.2 or newer whatever those settings say.
+// Fails with the client's text when a setting is refused or a file it names cannot be loaded.
+Result<void> PrepareTLSClient();

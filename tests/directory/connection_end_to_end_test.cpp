@@ -1,0 +1,192 @@
+// Runs the real binary against loopback servers to check what the connection trusts, tries and
+// sends: one ldaps URL only, no trust from the working directory, TLS failures named, no unbind.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/directory_settings.hpp"
+#include "support/loopback_sockets.hpp"
+#include "support/run_program.hpp"
+#include "support/slapd_server.hpp"
+
+namespace {
+
+using testsupport::Environment;
+using testsupport::FixturePath;
+using testsupport::RunZelk;
+using testsupport::SlapdServer;
+using testsupport::TempDir;
+
+constexpr std::string_view kConnectError =
+    "Error connecting to ZELK LDAP: LDAP Result Code 200 \"Network Error\": ";
+
+// Settings for the service account of the test directory's data on 127.0.0.1:`port`, without
+// any CA setting; HOME is an empty directory.
+Environment AccountSettings(const TempDir& home, int port) {
+  Environment env = testsupport::BaseEnvironment();
+  env["HOME"] = home.path();
+  env["ZELK_LDAP_SERVER"] = "127.0.0.1";
+  env["ZELK_LDAP_SERVER_PORT"] = std::to_string(port);
+  env["ZELK_LDAP_BINDDN"] = testsupport::kQueryDN;
+  env["ZELK_LDAP_BINDPASS"] = testsupport::kQueryPassword;
+  return env;
+}
+
+// Runs the binary with `directory` as its working directory.
+testsupport::ProgramResult RunZelkIn(const std::string& directory,
+                                     const std::vector<std::string>& args, const Environment& env) {
+  std::vector<std::string> shell_args = {"-c", "cd \"$1\" && shift && exec \"$@\"", "sh",
+                                         directory, testsupport::ZelkBinary()};
+  shell_args.insert(shell_args.end(), args.begin(), args.end());
+  return testsupport::RunProgram("/bin/sh", shell_args, env);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+// A second URL after a comma or a space, or a port that wraps to the listener's, would reach
+// the listener; the server name and port are refused before any socket is opened.
+TEST(ConnectionEndToEndTest, OnlyOneLdapsURLIsEverTried) {
+  testsupport::SilentListener plain;
+  const std::string target = "127.0.0.1:" + std::to_string(plain.port());
+  const std::string wrapped = std::to_string(65536 + plain.port());
+  struct Case {
+    std::string server;
+    std::string port;
+    std::string cause;
+  };
+  const Case kCases[] = {
+      {"127.0.0.1:1,ldap://" + target, "0",
+       "cannot use server URL \"ldaps://127.0.0.1:1,ldap://" + target +
+           "\": the server name contains \",\""},
+      {"127.0.0.1:1 ldap://" + target, "0",
+       "cannot use server URL \"ldaps://127.0.0.1:1 ldap://" + target +
+           "\": the server name contains white space or a control character"},
+      {"127.0.0.1", wrapped,
+       "cannot use server URL \"ldaps://127.0.0.1:" + wrapped + "\": the port " + wrapped +
+           " is above 65535"},
+  };
+  for (const auto& c : kCases) {
+    TempDir home;
+    Environment env = AccountSettings(home, 0);
+    env["ZELK_LDAP_SERVER"] = c.server;
+    env["ZELK_LDAP_SERVER_PORT"] = c.port;
+    auto result = RunZelk({"groups", "alice"}, env, "", 30);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, std::string(kConnectError) + c.cause + "\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(plain.HasPendingConnection()) << c.server << " port " << c.port;
+  }
+}
+
+// An ldaprc in the working directory names the CA of a server nobody else trusts: the tool
+// must not trust it. The same file in the home directory is the user's own and is honoured.
+TEST(ConnectionEndToEndTest, WorkingDirectoryCannotNameTheCA) {
+  const SlapdServer untrusted({.ldif = FixturePath("directory.ldif")});
+  const std::string setting = "TLS_CACERT " + untrusted.ca_file() + "\n";
+  for (const std::string name : {"ldaprc", ".ldaprc"}) {
+    TempDir home, work;
+    work.WriteFile(name, setting);
+    auto result = RunZelkIn(work.path(), {"--json", "groups", "x*y"},
+                            AccountSettings(home, untrusted.port()));
+    EXPECT_EQ(result.out, "") << name;
+    EXPECT_EQ(result.err, std::string(kConnectError) +
+                              "Can't contact LDAP server: the server's certificate is not "
+                              "trusted: its issuer is unknown\n")
+        << name;
+    EXPECT_EQ(result.status, 1) << name;
+  }
+  TempDir home, work;
+  home.WriteFile(".ldaprc", setting);
+  auto result = RunZelkIn(work.path(), {"--json", "groups", "x*y"},
+                          AccountSettings(home, untrusted.port()));
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+}
+
+// Each way a TLS connect fails names its reason under the connect prefix and code 200; a
+// server that speaks nothing newer than TLS 1.1 is refused.
+TEST(ConnectionEndToEndTest, FailedTLSNamesTheReason) {
+  const std::string trusted_ca = testsupport::TestDirectory().dir();
+  const std::string ldif = FixturePath("directory.ldif");
+  struct Case {
+    testsupport::SlapdOptions server;
+    std::string cause;
+  };
+  const Case kCases[] = {
+      {{.ldif = ldif},
+       "Can't contact LDAP server: the server's certificate is not trusted: its issuer is "
+       "unknown"},
+      {{.ldif = ldif, .ca_dir = trusted_ca, .expired = true},
+       "Can't contact LDAP server: the server's certificate is not trusted: it has expired"},
+      {{.ldif = ldif, .ca_dir = trusted_ca, .san = "DNS:other.example.org"},
+       "Can't contact LDAP server: the server's certificate is not valid for the host name "
+       "\"127.0.0.1\""},
+      {{.ldif = ldif, .ca_dir = trusted_ca, .plain = true},
+       "Can't contact LDAP server: the server did not answer with TLS"},
+      {{.ldif = ldif, .extra_config = FixturePath("tls_1_1_only.conf"), .ca_dir = trusted_ca},
+       "Can't contact LDAP server: A packet with illegal or unsupported version was received."},
+  };
+  for (const auto& c : kCases) {
+    const SlapdServer server(c.server);
+    TempDir home;
+    Environment env = AccountSettings(home, server.port());
+    env["LDAPTLS_CACERT"] = testsupport::TestDirectory().ca_file();
+    auto result = RunZelk({"groups", "alice"}, env, "", 30);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, std::string(kConnectError) + c.cause + "\n");
+    EXPECT_EQ(result.status, 1);
+  }
+}
+
+// The server's log after a run: what it recorded of the connection once the process ended.
+// Waits (at most five seconds) until the server has seen the connection close.
+std::string LogOfRun(const SlapdServer& server, std::size_t from) {
+  std::string log;
+  for (int i = 0; i < 50; ++i) {
+    log = ReadFile(server.log_file()).substr(from);
+    if (log.find(" closed") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return log;
+}
+
+// Success, a refused bind and a failed lookup all end without an unbind request: the
+// connection ends with the process, which the server logs as a lost connection.
+TEST(ConnectionEndToEndTest, NoUnbindOnAnyPath) {
+  const SlapdServer server({.ldif = FixturePath("directory.ldif"), .log = true});
+  struct Case {
+    std::vector<std::string> args;
+    std::string password;
+    int status;
+  };
+  const Case kCases[] = {
+      {{"--json", "groups", "x*y"}, testsupport::kQueryPassword, 0},
+      {{"--json", "groups", "x*y"}, "wrong", 1},
+      {{"--json", "groups", "nobody-at-all"}, testsupport::kQueryPassword, 1},
+  };
+  for (const auto& c : kCases) {
+    TempDir home;
+    Environment env = AccountSettings(home, server.port());
+    env["LDAPTLS_CACERT"] = server.ca_file();
+    env["ZELK_LDAP_BINDPASS"] = c.password;
+    const std::size_t before = ReadFile(server.log_file()).size();
+    auto result = RunZelk(c.args, env, "", 30);
+    EXPECT_EQ(result.status, c.status) << result.err;
+    const std::string log = LogOfRun(server, before);
+    EXPECT_NE(log.find(" BIND dn="), std::string::npos) << log;
+    EXPECT_EQ(log.find(" UNBIND"), std::string::npos) << log;
+    EXPECT_NE(log.find(" closed (connection lost)"), std::string::npos) << log;
+  }
+}
+
+}  // namespace
