@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need, when any is missing.
+# Installs the Debian packages the build, the tests, the package and the demo need, when any
+# is missing.
 # Idempotent; runs apt-get (as root, or through sudo) only when something must be installed.
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config git libgtest-dev libgmock-dev
           nlohmann-json3-dev libldap-dev libyaml-dev libicu-dev slapd ldap-utils openssl
-          ca-certificates tzdata)
+          ca-certificates tzdata
+          # the completion tests run each script in its shell; the package test also needs
+          # the manual page tools and the Debian packaging tools
+          bash-completion zsh fish mandoc man-db dpkg-dev fakeroot file lintian)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -10,6 +10,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600 2>&1 | tee "$log" || status=$?
+if [ "$(id -u)" -eq 0 ]; then ../scripts/package_test.sh || status=$?; else echo "Package test skipped: it installs the package, so it needs root." >&2; fi
 # End with CTest's summary line, after its list of skipped tests.
 grep -E '^[0-9]+% tests passed' "$log" | tail -n 1 || true
 exit "$status"

@@ -55,7 +55,13 @@ constexpr std::string_view kZsh = R"(#compdef @PROGRAM@
     _files
   fi
 }
-compdef @FUNCTION@ @PROGRAM@
+# Autoloaded from fpath as _@PROGRAM@, this file is the completion function itself and
+# must complete at once; sourced, it registers the function for later.
+if [[ "${funcstack[1]}" == _@PROGRAM@ ]]; then
+  @FUNCTION@ "$@"
+else
+  compdef @FUNCTION@ @PROGRAM@
+fi
 )";
 
 constexpr std::string_view kFish =

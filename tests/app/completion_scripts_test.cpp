@@ -47,8 +47,7 @@ TEST(CompletionProtocolTest, PrintsCommandsOrOptionsForTheWordBeingCompleted) {
   EXPECT_EQ(after.status, 1);
 }
 
-// Runs `script` in `shell` with the binary's folder first on PATH; skips when the shell is
-// not installed.
+// Runs `script` in `shell` with the binary's folder first on PATH.
 testsupport::ProgramResult RunInShell(const apptest::Sandbox& sandbox, const std::string& shell,
                                       const std::vector<std::string>& shell_args) {
   const std::string folder = std::filesystem::path(testsupport::ZelkBinary()).parent_path();
@@ -84,7 +83,7 @@ TEST(CompletionScriptTest, BashOffersTheMatchingCandidates) {
 }
 
 TEST(CompletionScriptTest, ZshHandsTheDescribedCandidatesToDescribe) {
-  if (!std::filesystem::exists("/usr/bin/zsh")) GTEST_SKIP() << "zsh is not installed";
+  ASSERT_TRUE(std::filesystem::exists("/usr/bin/zsh")) << "zsh is missing; scripts/setup.sh installs it";
   apptest::Sandbox sandbox;
   struct Case {
     std::string words;  // the zsh words array as source text
@@ -122,8 +121,32 @@ TEST(CompletionScriptTest, ZshHandsTheDescribedCandidatesToDescribe) {
   }
 }
 
+// Installed in a folder of fpath, the zsh script is autoloaded as the completion function
+// itself, so the very first call must already complete (and not merely register a function).
+TEST(CompletionScriptTest, ZshCompletesOnTheFirstCallWhenAutoloadedFromFpath) {
+  ASSERT_TRUE(std::filesystem::exists("/usr/bin/zsh")) << "zsh is missing; scripts/setup.sh installs it";
+  apptest::Sandbox sandbox;
+  const auto script = sandbox.Run({"completion", "zsh"});
+  ASSERT_EQ(script.status, 0) << script.err;
+  const testsupport::TempDir functions;
+  functions.WriteFile("_zelk-ldap-query", script.out);
+  const std::string run =
+      "fpath=(" + functions.path() + " $fpath)\nautoload -Uz compinit\ncompinit -u -D\n"
+      "_describe() { print -rl -- \"${(@P)2}\"; }\n"
+      "print -r -- \"function: $_comps[zelk-ldap-query]\"\n"
+      "words=(zelk-ldap-query mem)\nCURRENT=2\n$_comps[zelk-ldap-query]\n";
+  const auto result = RunInShell(sandbox, "/usr/bin/zsh", {"-f", "-c", run});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "function: _zelk-ldap-query\n"
+            "groups:List all groups an account is a member of\n"
+            "members:List all members of given group\n"
+            "dumpconfigyaml:Write an empty YAML config to stdout and exit\n"
+            "help:Shows a list of commands or help for one command\n");
+}
+
 TEST(CompletionScriptTest, FishCompletesTheCommandLine) {
-  if (!std::filesystem::exists("/usr/bin/fish")) GTEST_SKIP() << "fish is not installed";
+  ASSERT_TRUE(std::filesystem::exists("/usr/bin/fish")) << "fish is missing; scripts/setup.sh installs it";
   apptest::Sandbox sandbox;
   struct Case {
     std::string line;

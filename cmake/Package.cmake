@@ -1,0 +1,28 @@
+# The Debian package, built by `cpack -G DEB` from the install rules (see scripts/package.sh).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zelk-ldap-query)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "ZELK Identity Team")
+set(CPACK_PACKAGE_CONTACT "ZELK Identity Team <idm@example.org>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "look up POSIX groups and their members in an LDAP directory")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+zelk-ldap-query answers two questions against the organisation's LDAP
+directory: which POSIX groups an account belongs to, and who the members
+of a group are, by exact name or by a part of the name. It prints
+coloured, aligned tables for people or indented JSON for scripts.
+.
+It speaks LDAPv3 inside TLS only (ldaps) and checks the server's
+certificate. Settings come from the command line, environment variables
+and YAML configuration files.]=])
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+include(CPack)

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Builds the Debian package, installs it with dpkg and checks the installed tool as a user
+# meets it: the program answers and looks up a test directory, man finds the page, bash,
+# zsh and fish load their completions by themselves; then removes the package and checks
+# that every installed file is gone. Needs root; reuses build/ when it exists.
+#   scripts/package_test.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+readonly kProgram=/usr/bin/zelk-ldap-query
+
+fail() { echo "package_test.sh: FAIL: $*" >&2; exit 1; }
+step() { echo "package_test.sh: $*" >&2; }
+installed() { [[ $(dpkg-query -W -f='${Status}' zelk-ldap-query 2>/dev/null) == *"ok installed" ]]; }
+
+[ "$(id -u)" -eq 0 ] || fail "run as root: the test installs the package with dpkg"
+if installed || [ -e "$kProgram" ]; then
+  fail "zelk-ldap-query is already installed here; remove it first (dpkg -r zelk-ldap-query)"
+fi
+
+build=build-package
+[ -f build/CMakeCache.txt ] && build=build
+deb=$(scripts/package.sh "$build" | tail -n 1)
+
+work=$(mktemp -d)
+cleanup() {
+  tests/fixtures/slapd.sh stop "$work/slapd" >/dev/null 2>&1 || true
+  if installed; then dpkg -r zelk-ldap-query >/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Minimal Debian images may exclude manual pages and documentation from every package
+# (path-exclude in /etc/dpkg/dpkg.cfg.d); the command line's path-include wins over them.
+step "dpkg -i $(basename "$deb")"
+dpkg -i --path-include='/usr/share/man/man1/zelk-ldap-query.1.gz' \
+  --path-include='/usr/share/doc/zelk-ldap-query/*' "$deb" >&2
+dpkg-query -L zelk-ldap-query >"$work/files"
+echo "Installed files:" >&2
+while read -r path; do [ -d "$path" ] || echo "  $path"; done <"$work/files" >&2
+
+# Every file the install rules name, where a user's tools look for it.
+for path in "$kProgram" /usr/share/man/man1/zelk-ldap-query.1.gz \
+    /usr/share/bash-completion/completions/zelk-ldap-query \
+    /usr/share/zsh/vendor-completions/_zelk-ldap-query \
+    /usr/share/fish/vendor_completions.d/zelk-ldap-query.fish \
+    /usr/share/doc/zelk-ldap-query/copyright /usr/share/doc/zelk-ldap-query/LICENSE \
+    /usr/share/doc/zelk-ldap-query/README.md /usr/share/doc/zelk-ldap-query/changelog.gz \
+    /usr/share/doc/zelk-ldap-query/examples/zelk-ldap-query.yaml; do
+  grep -qxF "$path" "$work/files" || fail "the package does not list $path"
+  [ -f "$path" ] || fail "$path is not installed"
+done
+
+# The program runs in an environment of its own, so nothing of the caller's leaks in.
+mkdir -p "$work/home"
+run_env=(env -i "HOME=$work/home" PATH=/usr/bin:/bin LANG=C.UTF-8 TZ=UTC)
+
+version=$(dpkg-query -W -f='${Version}' zelk-ldap-query)
+[ "$("${run_env[@]}" zelk-ldap-query --version)" = "zelk-ldap-query version $version" ] ||
+  fail "--version does not print version $version"
+cmp -s <("${run_env[@]}" zelk-ldap-query dumpconfigyaml) \
+  /usr/share/doc/zelk-ldap-query/examples/zelk-ldap-query.yaml ||
+  fail "the example configuration differs from dumpconfigyaml"
+
+step "members lookup against a test directory"
+port=$(tests/fixtures/slapd.sh start "$work/slapd" tests/fixtures/directory.ldif)
+members=$("${run_env[@]}" LDAPTLS_CACERT="$work/slapd/ca.pem" ZELK_LDAP_SERVER=127.0.0.1 \
+  ZELK_LDAP_SERVER_PORT="$port" ZELK_LDAP_BINDDN=cn=zelk-query,ou=services,dc=example,dc=org \
+  ZELK_LDAP_BINDPASS=query-secret zelk-ldap-query members adm)
+echo "$members" >&2
+# Both members resolved to their accounts: alice with her display name and mail address.
+grep -qE '^alice +Alice Adams +alice@example\.org ' <<<"$members" &&
+  grep -qE '^carol ' <<<"$members" || fail "members adm does not list alice and carol"
+tests/fixtures/slapd.sh stop "$work/slapd" >/dev/null
+
+step "man -w zelk-ldap-query"
+[ "$(man -w zelk-ldap-query)" = /usr/share/man/man1/zelk-ldap-query.1.gz ] ||
+  fail "man -w does not find the installed page"
+page=$(MANWIDTH=80 man -P cat zelk-ldap-query 2>/dev/null) || fail "man cannot show the page"
+[[ $page == *LDAPTLS_CACERT* ]] || fail "man shows another page"
+
+commands=$'groups\nmembers\ndumpconfigyaml\nhelp'
+
+step "bash loads the completion on demand"
+# bash-completion's default completion (complete -D) loads a command's script when the
+# command is first completed; the test calls it as bash would and then the loaded function.
+cat >"$work/bash-completion.sh" <<'BASH'
+source /usr/share/bash-completion/bash_completion
+complete -p zelk-ldap-query >/dev/null 2>&1 && { echo "completion loaded too early"; exit 1; }
+loader=$(complete -p -D | sed -E 's/.* -F ([^ ]+) .*/\1/')
+"$loader" zelk-ldap-query "" zelk-ldap-query
+spec=$(complete -p zelk-ldap-query) || { echo "completion not loaded"; exit 1; }
+function=$(sed -E 's/.* -F ([^ ]+) .*/\1/' <<<"$spec")
+COMP_WORDS=(zelk-ldap-query "") COMP_CWORD=1 COMP_LINE="zelk-ldap-query " COMP_POINT=16
+"$function" zelk-ldap-query "" zelk-ldap-query
+printf '%s\n' "${COMPREPLY[@]}"
+BASH
+got=$("${run_env[@]}" bash --norc --noprofile -i "$work/bash-completion.sh" 2>"$work/bash.err") ||
+  { cat "$work/bash.err" >&2; fail "bash: $got"; }
+[ "$got" = "$commands" ] || fail "bash offers: $got"
+
+step "zsh finds _zelk-ldap-query in its default fpath"
+zsh_commands=$("${run_env[@]}" zsh -f -c '
+  autoload -Uz compinit && compinit -u -D
+  [[ $_comps[zelk-ldap-query] == _zelk-ldap-query ]] || { print "not found: $_comps[zelk-ldap-query]"; exit 1; }
+  _describe() { print -rl -- "${(@P)2}"; }
+  words=(zelk-ldap-query "") CURRENT=2
+  $_comps[zelk-ldap-query]') || fail "zsh: $zsh_commands"
+[ "$zsh_commands" = "$commands" ] || fail "zsh offers: $zsh_commands"
+
+step "fish finds zelk-ldap-query.fish among its vendor completions"
+# Without --no-config, which would also drop the completion path; HOME is a fresh folder.
+fish_commands=$("${run_env[@]}" fish -c 'complete -C"zelk-ldap-query "') ||
+  fail "fish: $fish_commands"
+[ "$fish_commands" = "$(sort <<<"$commands")" ] || fail "fish offers: $fish_commands"
+
+step "dpkg -r zelk-ldap-query"
+dpkg -r zelk-ldap-query >&2
+! installed || fail "the package is still installed"
+# Every file is gone, and so is every folder of the package's own: a folder may stay only
+# when another package owns it too or something else lies in it.
+while read -r path; do
+  if [ -d "$path" ]; then
+    [ -n "$(ls -A "$path")" ] || dpkg-query -S "$path" >/dev/null 2>&1 ||
+      fail "dpkg -r left the empty folder $path"
+  elif [ -e "$path" ] || [ -L "$path" ]; then
+    fail "dpkg -r left $path"
+  fi
+done <"$work/files"
+step "passed"
