@@ -58,6 +58,12 @@ std::string AlignedTable::FilledCell(std::string_view cell, std::size_t column_w
 }
 
 std::string AlignedTable::Text() const {
+  std::string text;
+  Write([&text](std::string_view piece) { text += piece; });
+  return text;
+}
+
+void AlignedTable::Write(const TextSink& sink) const {
   std::string format;
   for (std::size_t j = 0; j < headings_.size(); ++j) format += "%s";
   format += '\n';
@@ -74,7 +80,7 @@ std::string AlignedTable::Text() const {
 
   std::vector<std::string> cells(headings_.size());
   for (std::size_t j = 0; j < headings_.size(); ++j) cells[j] = FilledCell(headings_[j], widths[j]);
-  std::string text = heading_line(cells);
+  sink(heading_line(cells));
 
   if (!separator_.empty()) {
     // A zero-width separator would divide by zero; it repeats as if it were one column wide.
@@ -84,12 +90,11 @@ std::string AlignedTable::Text() const {
       for (std::size_t k = width_(headings_[j]) / separator_width; k > 0; --k) run += separator_;
       cells[j] = FilledCell(run, widths[j]);
     }
-    text += heading_line(cells);
+    sink(heading_line(cells));
   }
 
   for (const auto& row : rows_) {
     for (std::size_t j = 0; j < headings_.size(); ++j) cells[j] = FilledCell(row[j], widths[j]);
-    text += FillFormat(format, cells);
+    sink(FillFormat(format, cells));
   }
-  return text;
 }

@@ -10,6 +10,9 @@
 // Returns the width of a text in columns.
 using WidthFunction = std::function<std::size_t(std::string_view text)>;
 
+// Receives text in pieces, in order.
+using TextSink = std::function<void(std::string_view piece)>;
+
 // Returns a line built from a format text ("%s" per cell, then LF) and the filled cells.
 using HeadingFormatter =
     std::function<std::string(std::string_view format, const std::vector<std::string>& cells)>;
@@ -37,6 +40,8 @@ class AlignedTable {
   // Returns the heading line, the separator row if any, and every row, each cell filled with
   // spaces to its column's width (the widest cell or heading plus the gap). Never fails.
   std::string Text() const;
+  // Hands the same text to `sink`, one line at a time, so that it is never held whole.
+  void Write(const TextSink& sink) const;
 
  private:
   std::string FilledCell(std::string_view cell, std::size_t column_width) const;
