@@ -97,6 +97,10 @@ Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
   }
   auto users = ResolveMemberNames(connection, names);
   if (!users) return std::unexpected(std::move(users.error()));
+  if (result.size() == 1 && names.size() == result[0].group.MemberUIDs.size()) {
+    result[0].Members = std::move(*users);  // one group listing each name once: already in order
+    return result;
+  }
   for (auto& entry : result) {
     entry.Members.reserve(entry.group.MemberUIDs.size());
     for (const auto& name : entry.group.MemberUIDs) {

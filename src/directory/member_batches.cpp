@@ -40,8 +40,22 @@ Result<User> MemberFromAnswer(std::string_view name, Result<std::vector<Director
   return MemberFromEntry(name, entries->empty() ? nullptr : &entries->front());
 }
 
-// One record per name once known; empty while the name still needs a search of its own.
-using Answers = std::vector<std::optional<Result<User>>>;
+// The records of the names as far as known: `known[i]` tells whether users[i] holds the
+// record of name i; `failure` keeps the first name (in name order) whose entry did not parse.
+struct Answers {
+  std::vector<User> users;
+  std::vector<bool> known;
+  std::optional<std::pair<std::size_t, Error>> failure;
+
+  void Take(std::size_t i, Result<User> user) {
+    known[i] = true;
+    if (user) {
+      users[i] = std::move(*user);
+    } else if (!failure || failure->first > i) {
+      failure.emplace(i, std::move(user.error()));
+    }
+  }
+};
 
 // Searches the plain names in shared searches and keeps every answer that is certain. Returns
 // the error of a broken connection, after which nothing more may be sent.
@@ -77,8 +91,10 @@ std::optional<Error> ResolveBatches(LDAPSession& session, std::span<const std::s
     for (std::size_t k = 0; k < asked.size(); ++k) {
       const std::size_t entry = attribution.entry_of_name[k];
       if (entry == BatchAttribution::kUncertain) continue;
-      answers[plain[batch * size + k]] = MemberFromEntry(
-          asked[k], entry == BatchAttribution::kNoEntry ? nullptr : &(*entries)[entry]);
+      answers.Take(plain[batch * size + k],
+                   MemberFromEntry(asked[k], entry == BatchAttribution::kNoEntry
+                                                 ? nullptr
+                                                 : &(*entries)[entry]));
     }
   }
   return std::nullopt;
@@ -89,7 +105,7 @@ std::optional<Error> ResolveBatches(LDAPSession& session, std::span<const std::s
 Result<std::vector<User>> ResolveMemberNames(LDAPSession& session,
                                              std::span<const std::string_view> names,
                                              MemberBatchShape shape) {
-  Answers answers(names.size());
+  Answers answers{std::vector<User>(names.size()), std::vector<bool>(names.size(), false), {}};
   const std::optional<Error> broken = ResolveBatches(session, names, shape, answers);
 
   // Every name still open gets its own search, unless the connection broke: then the first
@@ -97,23 +113,22 @@ Result<std::vector<User>> ResolveMemberNames(LDAPSession& session,
   std::vector<std::size_t> open;
   if (!broken) {
     for (std::size_t i = 0; i < names.size(); ++i) {
-      if (!answers[i]) open.push_back(i);
+      if (!answers.known[i]) open.push_back(i);
     }
   }
   SearchPipeline own_searches(session, open.size(), kMemberSearchWindow, [&](std::size_t k) {
     const std::string_view name = names[open[k]];
     return SearchRequest{kSearchBaseDN, QueryMemberInfoFilter(name), kMemberInfoAttributes};
   });
-  std::vector<User> users;
-  users.reserve(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!answers[i]) {
-      answers[i] = broken ? Result<User>(std::unexpected(MemberSearchFailed(names[i], *broken)))
-                          : MemberFromAnswer(names[i], own_searches.Next());
+    if (answers.failure && answers.failure->first == i) {
+      return std::unexpected(std::move(answers.failure->second));
     }
-    if (!*answers[i]) return std::unexpected(std::move(answers[i]->error()));
-    users.push_back(std::move(**answers[i]));
-    answers[i].reset();
+    if (answers.known[i]) continue;
+    if (broken) return std::unexpected(MemberSearchFailed(names[i], *broken));
+    auto user = MemberFromAnswer(names[i], own_searches.Next());
+    if (!user) return std::unexpected(std::move(user.error()));
+    answers.users[i] = std::move(*user);
   }
-  return users;
+  return std::move(answers.users);
 }

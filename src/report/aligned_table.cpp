@@ -42,12 +42,21 @@ void AlignedTable::AddRow(const std::vector<std::string>& values) {
     height = std::max(height, lines.back().size());
   }
   for (std::size_t i = 0; i < height; ++i) {
-    std::vector<std::string> row(headings_.size());
-    for (std::size_t j = 0; j < lines.size(); ++j) {
-      if (i < lines[j].size()) row[j] = lines[j][i];
+    for (std::size_t j = 0; j < headings_.size(); ++j) {
+      if (j < lines.size() && i < lines[j].size()) cells_ += lines[j][i];
+      cell_ends_.push_back(cells_.size());
     }
-    rows_.push_back(std::move(row));
   }
+}
+
+std::size_t AlignedTable::RowCount() const {
+  return headings_.empty() ? 0 : cell_ends_.size() / headings_.size();
+}
+
+std::string_view AlignedTable::Cell(std::size_t row, std::size_t column) const {
+  const std::size_t index = row * headings_.size() + column;
+  const std::size_t begin = index == 0 ? 0 : cell_ends_[index - 1];
+  return std::string_view(cells_).substr(begin, cell_ends_[index] - begin);
 }
 
 std::string AlignedTable::FilledCell(std::string_view cell, std::size_t column_width) const {
@@ -71,7 +80,7 @@ void AlignedTable::Write(const TextSink& sink) const {
   std::vector<std::size_t> widths;
   for (std::size_t j = 0; j < headings_.size(); ++j) {
     std::size_t widest = width_(headings_[j]);
-    for (const auto& row : rows_) widest = std::max(widest, width_(row[j]));
+    for (std::size_t i = 0; i < RowCount(); ++i) widest = std::max(widest, width_(Cell(i, j)));
     widths.push_back(widest + gap_);
   }
   auto heading_line = [&](const std::vector<std::string>& cells) {
@@ -93,8 +102,8 @@ void AlignedTable::Write(const TextSink& sink) const {
     sink(heading_line(cells));
   }
 
-  for (const auto& row : rows_) {
-    for (std::size_t j = 0; j < headings_.size(); ++j) cells[j] = FilledCell(row[j], widths[j]);
+  for (std::size_t i = 0; i < RowCount(); ++i) {
+    for (std::size_t j = 0; j < headings_.size(); ++j) cells[j] = FilledCell(Cell(i, j), widths[j]);
     sink(FillFormat(format, cells));
   }
 }

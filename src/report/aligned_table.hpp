@@ -45,11 +45,16 @@ class AlignedTable {
 
  private:
   std::string FilledCell(std::string_view cell, std::size_t column_width) const;
+  std::size_t RowCount() const;
+  std::string_view Cell(std::size_t row, std::size_t column) const;
 
   std::vector<std::string> headings_;
   std::size_t gap_ = 0;
   HeadingFormatter heading_formatter_;
   WidthFunction width_;
   std::string separator_;
-  std::vector<std::vector<std::string>> rows_;
+  // The cells of every physical row, one row after another, in one text: a table of many
+  // thousand rows then costs little more than its text. cell_ends_ marks where each ends.
+  std::string cells_;
+  std::vector<std::size_t> cell_ends_;
 };
