@@ -21,6 +21,12 @@ std::string FillFormat(std::string_view format, const std::vector<std::string>& 
   return filled;
 }
 
+namespace {
+
+constexpr std::size_t kBlockBytes = 1 << 20;
+
+}  // namespace
+
 AlignedTable::AlignedTable(std::vector<std::string> headings)
     : headings_(std::move(headings)), width_(CodePointCount) {}
 
@@ -43,20 +49,27 @@ void AlignedTable::AddRow(const std::vector<std::string>& values) {
   }
   for (std::size_t i = 0; i < height; ++i) {
     for (std::size_t j = 0; j < headings_.size(); ++j) {
-      if (j < lines.size() && i < lines[j].size()) cells_ += lines[j][i];
-      cell_ends_.push_back(cells_.size());
+      const std::string_view cell =
+          j < lines.size() && i < lines[j].size() ? lines[j][i] : std::string_view{};
+      if (blocks_.empty() || blocks_.back().size() + cell.size() > kBlockBytes) {
+        blocks_.emplace_back().reserve(std::max(kBlockBytes, cell.size()));
+      }
+      std::string& block = blocks_.back();
+      const auto begin = static_cast<std::uint32_t>(block.size());
+      block += cell;
+      cells_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), begin,
+                        static_cast<std::uint32_t>(block.size())});
     }
   }
 }
 
 std::size_t AlignedTable::RowCount() const {
-  return headings_.empty() ? 0 : cell_ends_.size() / headings_.size();
+  return headings_.empty() ? 0 : cells_.size() / headings_.size();
 }
 
 std::string_view AlignedTable::Cell(std::size_t row, std::size_t column) const {
-  const std::size_t index = row * headings_.size() + column;
-  const std::size_t begin = index == 0 ? 0 : cell_ends_[index - 1];
-  return std::string_view(cells_).substr(begin, cell_ends_[index] - begin);
+  const CellPlace& place = cells_[row * headings_.size() + column];
+  return std::string_view(blocks_[place.block]).substr(place.begin, place.end - place.begin);
 }
 
 std::string AlignedTable::FilledCell(std::string_view cell, std::size_t column_width) const {

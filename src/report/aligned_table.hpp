@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -53,8 +54,14 @@ class AlignedTable {
   HeadingFormatter heading_formatter_;
   WidthFunction width_;
   std::string separator_;
-  // The cells of every physical row, one row after another, in one text: a table of many
-  // thousand rows then costs little more than its text. cell_ends_ marks where each ends.
-  std::string cells_;
-  std::vector<std::size_t> cell_ends_;
+  // The cells of every physical row, one row after another, in texts of about a megabyte: a
+  // table of many thousand rows then costs little more than its text, and growing it never
+  // copies what it holds. A cell lies whole in one block.
+  struct CellPlace {
+    std::uint32_t block;
+    std::uint32_t begin;
+    std::uint32_t end;
+  };
+  std::vector<std::string> blocks_;
+  std::vector<CellPlace> cells_;
 };
