@@ -12,10 +12,15 @@
 #include "records/records.hpp"
 
 // How member names are searched together: names per shared search, and shared searches
-// outstanding at once.
+// outstanding at once. Measured for 50,000 names against slapd on a loaded two-core machine
+// (JSON report, seconds on loopback / at 10 ms round trip): 25 names and 16 outstanding took
+// 3.7 / 4.5, 50 and 16 2.8 / 2.9, 50 and 64 3.2 / 2.6, 100 and 32 2.3 / 2.4, 100 and 64
+// 2.4 / 2.2, 150 and 32 3.1 / 2.3, 200 and 8 5.1 / 4.4, against 1.6 / 1.4 for one search
+// of all accounts. Larger ORs cost the server more per name and make a shared search that
+// falls back to one search per name dearer; fewer outstanding ones leave the link idle.
 struct MemberBatchShape {
-  std::size_t names = 50;
-  std::size_t window = 16;
+  std::size_t names = 100;
+  std::size_t window = 32;
 };
 
 // Returns one account record per name of `names` (distinct), in the same order: the record
