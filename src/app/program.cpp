@@ -1,6 +1,8 @@
 // The program entry: start-up loading, the command tree, and its run on the process arguments.
 #include "app/program.hpp"
 
+#include <malloc.h>
+
 #include <csignal>
 #include <string>
 #include <vector>
@@ -19,6 +21,11 @@ int RunProgram(int argc, char** argv) {
   // Errors while writing the report are ignored: a reader that goes away early (a pager,
   // `head`) must not turn a finished lookup into a death by signal.
   std::signal(SIGPIPE, SIG_IGN);
+  // Blocks of a megabyte and more (a long description, a large answer) come straight from
+  // the system and go back to it when freed. Without a fixed threshold the allocator raises
+  // it after the first such block is freed and keeps later ones in its heap, where freed
+  // copies still count towards the peak memory.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   // The terminal is measured before the configuration is loaded; the tree needs the loaded
   // configuration for its option defaults.
   InitTerminalReport();

@@ -1,4 +1,4 @@
-// Builds the search filters from fixed texts around one escaped insertion.
+// Builds the search filters from fixed texts around escaped insertions.
 #include "directory/filters.hpp"
 
 namespace {
@@ -14,6 +14,10 @@ constexpr FilterTemplate kGroupWildcardFilter{"(&(objectClass=posixGroup)(cn=*",
 constexpr FilterTemplate kGroupMembersFilter{"(&(objectClass=posixGroup)(cn=", "))"};
 constexpr FilterTemplate kMemberInfoFilter{
     "(&(objectClass=posixAccount)(objectClass=inetOrgPerson)(cn=", "))"};
+// The batched account filter: the same AND around an OR of one equality term per name.
+constexpr FilterTemplate kMemberInfoBatchFilter{
+    "(&(objectClass=posixAccount)(objectClass=inetOrgPerson)(|", "))"};
+constexpr FilterTemplate kMemberInfoBatchTerm{"(cn=", ")"};
 
 std::string Fill(const FilterTemplate& filter, std::string_view text) {
   std::string result(filter.before);
@@ -56,3 +60,10 @@ std::string QueryGroupMembersFilter(std::string_view text) {
 }
 
 std::string QueryMemberInfoFilter(std::string_view text) { return Fill(kMemberInfoFilter, text); }
+
+std::string QueryMemberInfoBatchFilter(std::span<const std::string_view> texts) {
+  std::string result(kMemberInfoBatchFilter.before);
+  for (std::string_view text : texts) result += Fill(kMemberInfoBatchTerm, text);
+  result += kMemberInfoBatchFilter.after;
+  return result;
+}

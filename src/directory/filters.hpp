@@ -1,6 +1,7 @@
-// The four search filters of the tool and the escaping that keeps their input literal.
+// The search filters of the tool and the escaping that keeps their input literal.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,3 +20,7 @@ std::string QueryGroupMembersFilter(std::string_view text);
 
 // Accounts whose common name equals `text`. Cannot fail.
 std::string QueryMemberInfoFilter(std::string_view text);
+
+// Accounts whose common name equals any of `texts`: the account filter with one equality term
+// per text inside an OR, each text escaped as above. Cannot fail.
+std::string QueryMemberInfoBatchFilter(std::span<const std::string_view> texts);

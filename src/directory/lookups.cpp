@@ -1,13 +1,15 @@
-// Group and member lookups: one search per question, then one account search per member name.
+// Group and member lookups: one search per question, then the accounts of the member names.
 #include "directory/lookups.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "config/organisation.hpp"
 #include "directory/filters.hpp"
-#include "directory/search_pipeline.hpp"
-#include "records/placeholder_user.hpp"
+#include "directory/lookup_errors.hpp"
+#include "directory/member_batches.hpp"
 
 const std::vector<std::string> kGroupAttributes = {
     "objectClass", "cn", "dn", "createTimestamp", "modifyTimestamp", "description", "memberUid"};
@@ -22,14 +24,6 @@ Result<std::vector<DirectoryEntry>> Search(LDAPSession& connection, std::string 
   auto message_id = connection.StartSearch({kSearchBaseDN, std::move(filter), attributes});
   if (!message_id) return std::unexpected(std::move(message_id.error()));
   return connection.CollectSearch(*message_id);
-}
-
-Error SearchFailed(std::string prefix, Error cause) {
-  return Error::Wrap(std::move(prefix), std::move(cause), LookupErrorKind::ErrorLDAPSearchFailed);
-}
-
-Error ParseFailed(std::string prefix, Error cause) {
-  return Error::Wrap(std::move(prefix), std::move(cause), LookupErrorKind::ErrorLDAPParseFailed);
 }
 
 Error NoResults(std::string text) {
@@ -47,28 +41,6 @@ Result<std::vector<Group>> ParseGroups(const std::vector<DirectoryEntry>& entrie
     groups.push_back(std::move(group));
   }
   return groups;
-}
-
-// The search for the account of member `name`.
-SearchRequest MemberSearch(const std::string& name) {
-  return {kSearchBaseDN, QueryMemberInfoFilter(name), kMemberInfoAttributes};
-}
-
-// The account of `name` from the answer to its search: the first entry found, or the
-// placeholder when there is none.
-Result<User> MemberFromAnswer(const std::string& name,
-                              Result<std::vector<DirectoryEntry>> entries) {
-  if (!entries) {
-    return std::unexpected(SearchFailed("error looking up display name for " + name + ": ",
-                                        std::move(entries.error())));
-  }
-  if (entries->empty()) return MakePlaceholderUser(name);
-  User user;
-  if (auto parsed = user.ParseUser(entries->front()); !parsed) {
-    return std::unexpected(ParseFailed("error parsing user entry for " + name + ": ",
-                                       std::move(parsed.error())));
-  }
-  return user;
 }
 
 }  // namespace
@@ -101,25 +73,40 @@ Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
                   "«. Maybe try searching with the --wildcard/-w flag?"));
   }
   auto groups = ParseGroups(*entries);
+  entries->clear();  // the group entries may be large: keep only the parsed groups
+  entries->shrink_to_fit();
   if (!groups) return std::unexpected(std::move(groups.error()));
 
-  // Every member name of every group gets its own account search, in group and name order;
-  // the searches overlap on the connection, but their answers are taken in that same order.
+  // Each distinct member name is resolved once, in order of first appearance; the groups then
+  // take their records in member order, the last group listing a name taking it over.
   std::vector<GroupWithMembers> result;
   result.reserve(groups->size());
   for (auto& group : *groups) result.push_back(GroupWithMembers{std::move(group), {}});
-  std::vector<const std::string*> names;
+  std::vector<std::string_view> names;
+  std::unordered_map<std::string_view, std::size_t> index;
+  std::vector<std::size_t> uses;
   for (const auto& entry : result) {
-    for (const auto& name : entry.group.MemberUIDs) names.push_back(&name);
+    for (const auto& name : entry.group.MemberUIDs) {
+      auto [found, added] = index.try_emplace(name, names.size());
+      if (added) {
+        names.push_back(name);
+        uses.push_back(0);
+      }
+      ++uses[found->second];
+    }
   }
-  SearchPipeline answers(connection, names.size(), kMemberSearchWindow,
-                         [&names](std::size_t i) { return MemberSearch(*names[i]); });
+  auto users = ResolveMemberNames(connection, names);
+  if (!users) return std::unexpected(std::move(users.error()));
+  if (result.size() == 1 && names.size() == result[0].group.MemberUIDs.size()) {
+    result[0].Members = std::move(*users);  // one group listing each name once: already in order
+    return result;
+  }
   for (auto& entry : result) {
     entry.Members.reserve(entry.group.MemberUIDs.size());
     for (const auto& name : entry.group.MemberUIDs) {
-      auto member = MemberFromAnswer(name, answers.Next());
-      if (!member) return std::unexpected(std::move(member.error()));
-      entry.Members.push_back(std::move(*member));
+      const std::size_t i = index.find(name)->second;
+      User& user = (*users)[i];
+      entry.Members.push_back(--uses[i] == 0 ? std::move(user) : user);
     }
   }
   return result;

@@ -13,7 +13,7 @@
 extern const std::vector<std::string> kGroupAttributes;
 extern const std::vector<std::string> kMemberInfoAttributes;
 
-// How many account searches of a member lookup may be outstanding on the connection at once.
+// How many searches of a single member name may be outstanding on the connection at once.
 // A window hides the round trip once it exceeds round trip / server time per search: 10 ms
 // over about 0.1 ms needs about 100. Measured for 5,000 names at 10 ms round trip: 64 took
 // 1.6 s, 128 took 1.2 s, 192 and more about 1.1 s (the loopback time). 256 leaves room for
@@ -28,9 +28,10 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
 
 // The groups named `text` (or whose name contains it when `wildcard` is on), in the server's
 // order, each with one account record per member name (a placeholder where no account exists);
-// never empty. Up to kMemberSearchWindow account searches are outstanding at once; the result
-// and the error are those of sending them one after another. Fails like LDAPGetGroups; the
-// first failed account search in group and member order fails the whole lookup, and the
-// searches still outstanding are abandoned.
+// never empty. A name listed by several groups is resolved once, mostly in searches shared by
+// many names (see ResolveMemberNames); the result and the error are those of searching each
+// member name on its own, one after another. Fails like LDAPGetGroups; the first failed account
+// search in group and member order fails the whole lookup, and the searches still outstanding
+// are abandoned.
 Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
                                                      const std::string& text, bool wildcard);

@@ -3,9 +3,16 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <utility>
 
 namespace {
+
+constexpr std::string_view kResultPrefix = "LDAP Result Code ";
+
+// Codes 81 to 99 stand for the client's own failures (its negative codes, shifted), 200 to 299
+// for the failures this tool finds itself; servers send the others.
+bool IsClientCode(int code) { return (code > 80 && code < 100) || (code >= 200 && code < 300); }
 
 struct CodeName {
   int code;
@@ -106,7 +113,7 @@ std::string_view LDAPResultCodeName(int code) {
 }
 
 Error LDAPResultError(int code, std::string diagnostic) {
-  std::string prefix = "LDAP Result Code " + std::to_string(code) + " \"";
+  std::string prefix = std::string(kResultPrefix) + std::to_string(code) + " \"";
   prefix += LDAPResultCodeName(code);
   prefix += "\": ";
   return Error::Wrap(std::move(prefix),
@@ -116,4 +123,13 @@ Error LDAPResultError(int code, std::string diagnostic) {
 Error LDAPReadError(std::string transport_text) {
   return Error::Wrap("unable to read LDAP response packet: ",
                      Error::Plain(std::move(transport_text)));
+}
+
+bool IsServerResultError(const Error& error) {
+  std::string_view text = error.text;
+  if (!text.starts_with(kResultPrefix)) return false;
+  text.remove_prefix(kResultPrefix.size());
+  int code = 0;
+  auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), code);
+  return failure == std::errc{} && end != text.data() && !IsClientCode(code);
 }

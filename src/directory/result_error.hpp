@@ -19,3 +19,7 @@ Error LDAPResultError(int code, std::string diagnostic);
 
 // The error of a connection that broke while an answer was awaited, wrapping the transport's text.
 Error LDAPReadError(std::string transport_text);
+
+// True when `error` is a result error whose code a server sends, rather than one the client
+// gives for a failure of its own or a broken connection: after it the connection still works.
+bool IsServerResultError(const Error& error);

@@ -21,6 +21,12 @@ std::string FillFormat(std::string_view format, const std::vector<std::string>& 
   return filled;
 }
 
+namespace {
+
+constexpr std::size_t kBlockBytes = 1 << 20;
+
+}  // namespace
+
 AlignedTable::AlignedTable(std::vector<std::string> headings)
     : headings_(std::move(headings)), width_(CodePointCount) {}
 
@@ -42,12 +48,28 @@ void AlignedTable::AddRow(const std::vector<std::string>& values) {
     height = std::max(height, lines.back().size());
   }
   for (std::size_t i = 0; i < height; ++i) {
-    std::vector<std::string> row(headings_.size());
-    for (std::size_t j = 0; j < lines.size(); ++j) {
-      if (i < lines[j].size()) row[j] = lines[j][i];
+    for (std::size_t j = 0; j < headings_.size(); ++j) {
+      const std::string_view cell =
+          j < lines.size() && i < lines[j].size() ? lines[j][i] : std::string_view{};
+      if (blocks_.empty() || blocks_.back().size() + cell.size() > kBlockBytes) {
+        blocks_.emplace_back().reserve(std::max(kBlockBytes, cell.size()));
+      }
+      std::string& block = blocks_.back();
+      const auto begin = static_cast<std::uint32_t>(block.size());
+      block += cell;
+      cells_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), begin,
+                        static_cast<std::uint32_t>(block.size())});
     }
-    rows_.push_back(std::move(row));
   }
+}
+
+std::size_t AlignedTable::RowCount() const {
+  return headings_.empty() ? 0 : cells_.size() / headings_.size();
+}
+
+std::string_view AlignedTable::Cell(std::size_t row, std::size_t column) const {
+  const CellPlace& place = cells_[row * headings_.size() + column];
+  return std::string_view(blocks_[place.block]).substr(place.begin, place.end - place.begin);
 }
 
 std::string AlignedTable::FilledCell(std::string_view cell, std::size_t column_width) const {
@@ -58,6 +80,12 @@ std::string AlignedTable::FilledCell(std::string_view cell, std::size_t column_w
 }
 
 std::string AlignedTable::Text() const {
+  std::string text;
+  Write([&text](std::string_view piece) { text += piece; });
+  return text;
+}
+
+void AlignedTable::Write(const TextSink& sink) const {
   std::string format;
   for (std::size_t j = 0; j < headings_.size(); ++j) format += "%s";
   format += '\n';
@@ -65,7 +93,7 @@ std::string AlignedTable::Text() const {
   std::vector<std::size_t> widths;
   for (std::size_t j = 0; j < headings_.size(); ++j) {
     std::size_t widest = width_(headings_[j]);
-    for (const auto& row : rows_) widest = std::max(widest, width_(row[j]));
+    for (std::size_t i = 0; i < RowCount(); ++i) widest = std::max(widest, width_(Cell(i, j)));
     widths.push_back(widest + gap_);
   }
   auto heading_line = [&](const std::vector<std::string>& cells) {
@@ -74,7 +102,7 @@ std::string AlignedTable::Text() const {
 
   std::vector<std::string> cells(headings_.size());
   for (std::size_t j = 0; j < headings_.size(); ++j) cells[j] = FilledCell(headings_[j], widths[j]);
-  std::string text = heading_line(cells);
+  sink(heading_line(cells));
 
   if (!separator_.empty()) {
     // A zero-width separator would divide by zero; it repeats as if it were one column wide.
@@ -84,12 +112,11 @@ std::string AlignedTable::Text() const {
       for (std::size_t k = width_(headings_[j]) / separator_width; k > 0; --k) run += separator_;
       cells[j] = FilledCell(run, widths[j]);
     }
-    text += heading_line(cells);
+    sink(heading_line(cells));
   }
 
-  for (const auto& row : rows_) {
-    for (std::size_t j = 0; j < headings_.size(); ++j) cells[j] = FilledCell(row[j], widths[j]);
-    text += FillFormat(format, cells);
+  for (std::size_t i = 0; i < RowCount(); ++i) {
+    for (std::size_t j = 0; j < headings_.size(); ++j) cells[j] = FilledCell(Cell(i, j), widths[j]);
+    sink(FillFormat(format, cells));
   }
-  return text;
 }

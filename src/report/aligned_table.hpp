@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,6 +10,9 @@
 
 // Returns the width of a text in columns.
 using WidthFunction = std::function<std::size_t(std::string_view text)>;
+
+// Receives text in pieces, in order.
+using TextSink = std::function<void(std::string_view piece)>;
 
 // Returns a line built from a format text ("%s" per cell, then LF) and the filled cells.
 using HeadingFormatter =
@@ -37,14 +41,27 @@ class AlignedTable {
   // Returns the heading line, the separator row if any, and every row, each cell filled with
   // spaces to its column's width (the widest cell or heading plus the gap). Never fails.
   std::string Text() const;
+  // Hands the same text to `sink`, one line at a time, so that it is never held whole.
+  void Write(const TextSink& sink) const;
 
  private:
   std::string FilledCell(std::string_view cell, std::size_t column_width) const;
+  std::size_t RowCount() const;
+  std::string_view Cell(std::size_t row, std::size_t column) const;
 
   std::vector<std::string> headings_;
   std::size_t gap_ = 0;
   HeadingFormatter heading_formatter_;
   WidthFunction width_;
   std::string separator_;
-  std::vector<std::vector<std::string>> rows_;
+  // The cells of every physical row, one row after another, in texts of about a megabyte: a
+  // table of many thousand rows then costs little more than its text, and growing it never
+  // copies what it holds. A cell lies whole in one block.
+  struct CellPlace {
+    std::uint32_t block;
+    std::uint32_t begin;
+    std::uint32_t end;
+  };
+  std::vector<std::string> blocks_;
+  std::vector<CellPlace> cells_;
 };

@@ -1,6 +1,7 @@
 // Encodes records as JSON members in field order, leaving out empty fields, and prints them.
 #include "report/json_report.hpp"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "report/json_writer.hpp"
@@ -78,17 +79,41 @@ Result<void> Encode(JSONWriter& writer, const GroupWithMembers& entry) {
   return {};
 }
 
-// The whole text is built before anything is printed, so a failure shows no partial array.
+bool Encodable(const BasicLDAPAttributes& record) {
+  return !record.ModifyTimestamp || FormatRFC3339(*record.ModifyTimestamp).has_value();
+}
+
+bool Encodable(const GroupWithMembers& entry) {
+  return Encodable(entry.group) &&
+         std::ranges::all_of(entry.Members, [](const User& user) { return Encodable(user); });
+}
+
+// Writes the report to `sink` in pieces. Every time stamp is checked before the first piece,
+// so a failure shows no partial array, yet the report is never held whole in memory.
+template <typename Record>
+void WriteReport(const std::vector<Record>& records, const JSONWriter::Sink& sink) {
+  if (!std::ranges::all_of(records, [](const Record& record) { return Encodable(record); })) {
+    sink(kJSONFailureText);
+  } else {
+    JSONWriter writer(sink);
+    if (!EncodeArray(writer, records)) return;  // cannot happen after the check
+    writer.Flush();
+  }
+  sink("\n");
+}
+
 template <typename Record>
 std::string ReportText(const std::vector<Record>& records) {
-  JSONWriter writer;
-  std::string text = EncodeArray(writer, records) ? writer.Text() : std::string(kJSONFailureText);
-  text += '\n';
+  std::string text;
+  WriteReport(records, [&text](std::string_view piece) { text += piece; });
   return text;
 }
 
-void WriteToStandardOutput(const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+template <typename Record>
+void PrintReport(const std::vector<Record>& records) {
+  WriteReport(records, [](std::string_view piece) {
+    std::fwrite(piece.data(), 1, piece.size(), stdout);
+  });
   std::fflush(stdout);
 }
 
@@ -100,10 +125,8 @@ std::string JSONReportText(const std::vector<GroupWithMembers>& groups) {
   return ReportText(groups);
 }
 
-void JSONPrintGroups(const std::vector<Group>& groups) {
-  WriteToStandardOutput(JSONReportText(groups));
-}
+void JSONPrintGroups(const std::vector<Group>& groups) { PrintReport(groups); }
 
 void JSONPrintGroupsWithMembers(const std::vector<GroupWithMembers>& groups) {
-  WriteToStandardOutput(JSONReportText(groups));
+  PrintReport(groups);
 }

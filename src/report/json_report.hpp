@@ -19,8 +19,9 @@ std::string JSONReportText(const std::vector<Group>& groups);
 // "members". Never fails.
 std::string JSONReportText(const std::vector<GroupWithMembers>& groups);
 
-// Writes JSONReportText(groups) to standard output in one piece; write errors are ignored.
+// Writes JSONReportText(groups) to standard output, in pieces as it is encoded (each time stamp
+// is checked first); write errors are ignored.
 void JSONPrintGroups(const std::vector<Group>& groups);
 
-// Writes JSONReportText(groups) to standard output in one piece; write errors are ignored.
+// Writes JSONReportText(groups) to standard output like JSONPrintGroups.
 void JSONPrintGroupsWithMembers(const std::vector<GroupWithMembers>& groups);

@@ -3,6 +3,23 @@
 
 #include "report/json_string.hpp"
 
+namespace {
+
+// Pieces of about this size go to the sink: few writes, little memory.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
+}  // namespace
+
+void JSONWriter::Flush() {
+  if (!sink_ || out_.empty()) return;
+  sink_(out_);
+  out_.clear();
+}
+
+void JSONWriter::MaybeFlush() {
+  if (out_.size() >= kPieceBytes) Flush();
+}
+
 void JSONWriter::StartItem() {
   if (open_.empty()) return;  // the outermost value starts the text
   Level& level = open_.back();
@@ -28,6 +45,7 @@ void JSONWriter::Close(char bracket) {
     out_.append(2 * open_.size(), ' ');
   }
   out_ += bracket;
+  MaybeFlush();
 }
 
 void JSONWriter::BeginObject() {
@@ -56,4 +74,5 @@ void JSONWriter::Key(std::string_view key) {
 void JSONWriter::String(std::string_view text) {
   BeforeValue();
   AppendJSONString(out_, text);
+  MaybeFlush();
 }

@@ -11,18 +11,25 @@
 
 namespace {
 
-std::string Heading(const GroupWithMembers& entry, const ReportTools& tools) {
+// Writes the heading piece by piece, each freed before the next is made: a description of
+// many megabytes is then held at most about three times over.
+void WriteHeading(const GroupWithMembers& entry, const ReportTools& tools, const TextSink& sink) {
   Renderer& renderer = tools.renderer;
   const Group& group = entry.group;
-  return "\U0001F465 " + renderer.Render(GroupTitleStyle, EscapeControlCharacters(group.CN)) +
-         " (" +
-         renderer.Render(GroupTitleStyle,
-                         StringReplacer(EscapeControlCharacters(group.Description))) +
-         ") " +
-         renderer.Render(MemberCountStyle, "\u2211:" + std::to_string(entry.Members.size())) +
-         " \U0001F4C5 " +
-         renderer.Render(GroupTitleStyle, FormatTimeStamp(group.ModifyTimestamp, tools.clock)) +
-         "\n\n";
+  sink("\U0001F465 ");
+  sink(renderer.Render(GroupTitleStyle, EscapeControlCharacters(group.CN)));
+  sink(" (");
+  {
+    std::string description = EscapeControlCharacters(group.Description);
+    description = StringReplacer(description);
+    description = renderer.Render(GroupTitleStyle, description);
+    sink(description);
+  }
+  sink(") ");
+  sink(renderer.Render(MemberCountStyle, "\u2211:" + std::to_string(entry.Members.size())));
+  sink(" \U0001F4C5 ");
+  sink(renderer.Render(GroupTitleStyle, FormatTimeStamp(group.ModifyTimestamp, tools.clock)));
+  sink("\n\n");
 }
 
 std::vector<std::string> MemberRow(const User& member, const ReportTools& tools) {
@@ -40,26 +47,36 @@ std::vector<std::string> MemberRow(const User& member, const ReportTools& tools)
 
 }  // namespace
 
-std::string GroupsWithMembersText(const std::vector<GroupWithMembers>& groups,
-                                  const ReportTools& tools) {
-  std::string text = "\n";
+void WriteGroupsWithMembers(const std::vector<GroupWithMembers>& groups, const ReportTools& tools,
+                            const TextSink& sink) {
+  if (!groups.empty()) tools.renderer.Decide();  // any terminal query before the first byte
+  sink("\n");
   for (const GroupWithMembers& entry : groups) {
-    text += Heading(entry, tools);
+    WriteHeading(entry, tools, sink);
     AlignedTable table({"Account", "Displayname", "E-Mail", "Last Modification"});
     table.SetGap(3);
     table.SetHeadingFormatter(StyledHeadingFormatter(tools.renderer));
     table.SetWidthFunction(VisibleWidth);
     table.SetSeparator("\u2500");
     for (const User& member : entry.Members) table.AddRow(MemberRow(member, tools));
-    text += table.Text();
+    table.Write(sink);
     if (entry.Members.empty()) {
-      text += tools.renderer.Render(NoticeStyle, "\nNo members found in this group.") + "\n";
+      sink(tools.renderer.Render(NoticeStyle, "\nNo members found in this group.") + "\n");
     }
-    text += "\n";
+    sink("\n");
   }
+}
+
+std::string GroupsWithMembersText(const std::vector<GroupWithMembers>& groups,
+                                  const ReportTools& tools) {
+  std::string text;
+  WriteGroupsWithMembers(groups, tools, [&text](std::string_view piece) { text += piece; });
   return text;
 }
 
 void PrettyPrintGroupsWithMembers(const std::vector<GroupWithMembers>& groups) {
-  std::cout << GroupsWithMembersText(groups, StdoutReportTools()) << std::flush;
+  WriteGroupsWithMembers(groups, StdoutReportTools(), [](std::string_view piece) {
+    std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  });
+  std::cout << std::flush;
 }

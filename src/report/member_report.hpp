@@ -13,5 +13,10 @@
 std::string GroupsWithMembersText(const std::vector<GroupWithMembers>& groups,
                                   const ReportTools& tools);
 
-// Writes GroupsWithMembersText for standard output to standard output; write errors are ignored.
+// Hands the same text as GroupsWithMembersText to `sink` piece by piece, never holding it whole.
+void WriteGroupsWithMembers(const std::vector<GroupWithMembers>& groups, const ReportTools& tools,
+                            const TextSink& sink);
+
+// Writes the report for standard output to standard output as it is made; write errors are
+// ignored.
 void PrettyPrintGroupsWithMembers(const std::vector<GroupWithMembers>& groups);

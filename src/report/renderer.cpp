@@ -10,10 +10,14 @@
 Renderer::Renderer(std::function<ColorDepth()> decide_depth, std::function<bool()> decide_dark)
     : decide_depth_(std::move(decide_depth)), decide_dark_(std::move(decide_dark)) {}
 
-std::string Renderer::Render(const Style& style, std::string_view text) {
+void Renderer::Decide() {
   if (!depth_) depth_ = decide_depth_();
   // Without colour no variant is chosen, so the terminal is never asked.
   if (*depth_ != ColorDepth::None && !dark_) dark_ = decide_dark_();
+}
+
+std::string Renderer::Render(const Style& style, std::string_view text) {
+  Decide();
   return RenderStyled(style, text, *depth_, dark_.value_or(true));
 }
 

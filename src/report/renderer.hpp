@@ -17,6 +17,10 @@ class Renderer {
   // and, unless the depth is None, the background. Never fails.
   std::string Render(const Style& style, std::string_view text);
 
+  // Decides depth and background now, as the first Render would; a report written in pieces
+  // calls it before its first piece, so that the terminal query comes before the report.
+  void Decide();
+
  private:
   std::function<ColorDepth()> decide_depth_;
   std::function<bool()> decide_dark_;

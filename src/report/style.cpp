@@ -60,7 +60,13 @@ std::string StyleParameters(const Style& style, ColorDepth depth, bool dark_back
 
 std::string RenderStyled(const Style& style, std::string_view text, ColorDepth depth,
                          bool dark_background) {
-  const std::string normalized = NormalizeLineEnds(text);
+  // Only a text with a tab or a CR needs a normalised copy; a long one is not copied for nothing.
+  std::string normalized_copy;
+  std::string_view normalized = text;
+  if (text.find_first_of("\t\r") != std::string_view::npos) {
+    normalized_copy = NormalizeLineEnds(text);
+    normalized = normalized_copy;
+  }
   const std::vector<std::string_view> lines = SplitLines(normalized);
   const std::string parameters = StyleParameters(style, depth, dark_background);
 
@@ -70,7 +76,10 @@ std::string RenderStyled(const Style& style, std::string_view text, ColorDepth d
   }
   const std::size_t widest = widths.empty() ? 0 : *std::ranges::max_element(widths);
 
+  std::size_t padding = 0;
+  for (std::size_t width : widths) padding += widest - width;
   std::string rendered;
+  rendered.reserve(normalized.size() + padding + lines.size() * (parameters.size() + 8));
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) rendered += '\n';
     if (depth == ColorDepth::None) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -60,6 +61,22 @@ TEST(FilterTest, EscapedTextGrowsByTwoBytesPerEscapedByte) {
   for (int byte = 0; byte < 256; ++byte) every_byte += static_cast<char>(byte);
   // NUL, ( ) * \ and the 128 bytes from 0x80 are escaped.
   EXPECT_EQ(EscapeFilterValue(every_byte).size(), 256u + 2u * (5u + 128u));
+}
+
+// The shared account search: one escaped equality term per name inside the same AND.
+TEST(FilterTest, BatchFilterJoinsEscapedTermsInOneOr) {
+  struct Case {
+    std::vector<std::string_view> in;
+    std::string_view want;
+  };
+  const Case kCases[] = {
+      {{"bob"}, "(&(objectClass=posixAccount)(objectClass=inetOrgPerson)(|(cn=bob)))"},
+      {{"bob", "a*b", "x)(cn=*", "j\xc3\xbc", ""},
+       "(&(objectClass=posixAccount)(objectClass=inetOrgPerson)(|(cn=bob)(cn=a\\2ab)"
+       "(cn=x\\29\\28cn=\\2a)(cn=j\\c3\\bc)(cn=)))"},
+      {{}, "(&(objectClass=posixAccount)(objectClass=inetOrgPerson)(|))"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(QueryMemberInfoBatchFilter(c.in), c.want) << c.want;
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include "directory/directory_test_support.hpp"
 #include "directory/filters.hpp"
 #include "directory/lookups.hpp"
+#include "directory/record_description.hpp"
 #include "directory/search_pipeline.hpp"
 #include "records/placeholder_user.hpp"
 #include "support/loopback_sockets.hpp"
 
 namespace {
 
+using directorytest::Describe;
 using directorytest::QuerySession;
 using Names = std::vector<std::string>;
 
@@ -24,36 +26,6 @@ using Names = std::vector<std::string>;
 const Names kMidwayNames = {"carol", "dup", "ghost", "twin", "zed"};
 
 const std::string kSizeLimit = "LDAP Result Code 4 \"Size Limit Exceeded\": ";
-
-// Every field of a record, so that two records compare equal only when all fields do.
-std::string Describe(const BasicLDAPAttributes& record) {
-  auto stamp = [](const std::optional<TimeValue>& t) {
-    return t ? std::to_string(t->unix_seconds) + "." + std::to_string(t->nanoseconds) + "/" +
-                   std::to_string(static_cast<int>(t->zone))
-             : std::string("-");
-  };
-  std::string text = record.DN + "|" + record.CN + "|" + stamp(record.CreateTimestamp) + "|" +
-                     stamp(record.ModifyTimestamp) + "|";
-  for (const auto& object_class : record.ObjectClass) text += object_class + ",";
-  return text;
-}
-
-std::string Describe(const GroupWithMembers& entry) {
-  std::string text = "group " + Describe(entry.group) + "|" + entry.group.Description + "|";
-  for (const auto& name : entry.group.MemberUIDs) text += name + ",";
-  text += "\n";
-  for (const auto& user : entry.Members) {
-    text += "  " + Describe(user) + "|" + user.DisplayName + "|" + user.ZelkEppn + "|" +
-            user.EMail + "\n";
-  }
-  return text;
-}
-
-std::string Describe(const std::vector<GroupWithMembers>& groups) {
-  std::string text;
-  for (const auto& entry : groups) text += Describe(entry);
-  return text;
-}
 
 std::vector<DirectoryEntry> SearchOnce(LDAPSession& session, const SearchRequest& request) {
   return session.CollectSearch(session.StartSearch(request).value()).value();
