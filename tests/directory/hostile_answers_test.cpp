@@ -32,7 +32,7 @@ json Reference() {
 // One way for a server to end an exchange, and the cause the user sees for it.
 struct Ending {
   std::string name;
-  json actions;
+  Actions actions;
   std::string cause;
 };
 
@@ -58,7 +58,7 @@ TEST(HostileBindTest, FailedBindsEndWithTheBindLine) {
   endings.push_back({"invalid credentials", {Done(49, "bad password")},
                      "LDAP Result Code 49 \"Invalid Credentials\": bad password"});
   std::vector<HostileCase> cases;
-  for (const auto& ending : endings) cases.push_back({{{"bind", ending.actions}}, {"groups", "alice"}});
+  for (const auto& ending : endings) cases.push_back({BindScenario(ending.actions), {"groups", "alice"}});
   const std::vector<HostileRun> runs = RunCases(cases);
   for (std::size_t i = 0; i < runs.size(); ++i) {
     EXPECT_EQ(runs[i].result.err, kBindFailed + endings[i].cause + "\n") << endings[i].name;
@@ -72,7 +72,7 @@ TEST(HostileBindTest, FailedBindsEndWithTheBindLine) {
 // scenario; the fatal line is `prefix` followed by the ending's cause. Entries that came before
 // a failure are never printed.
 void ExpectEndingsAtStage(const std::vector<std::string>& args,
-                          const std::function<json(const json&)>& place, const std::string& prefix) {
+                          const std::function<json(const Actions&)>& place, const std::string& prefix) {
   const std::vector<Ending> endings = Endings();
   std::vector<HostileCase> cases;
   for (const auto& ending : endings) cases.push_back({place(ending.actions), args});
@@ -85,8 +85,8 @@ void ExpectEndingsAtStage(const std::vector<std::string>& args,
 }
 
 // The first search's answer: a group entry, then the ending.
-json AfterOneGroup(const json& ending) {
-  json first = json::array({GroupEntry("adm", {"bob"})});
+json AfterOneGroup(const Actions& ending) {
+  Actions first = {GroupEntry("adm", {"bob"})};
   first.insert(first.end(), ending.begin(), ending.end());
   return Scenario(first);
 }
@@ -102,7 +102,7 @@ TEST(HostileSearchTest, FailedGroupSearchOfMembersEndsWithItsLine) {
 TEST(HostileSearchTest, FailedAccountSearchEndsWithItsLine) {
   ExpectEndingsAtStage(
       {"members", "adm", "--json"},
-      [](const json& ending) { return Scenario({GroupEntry("adm", {"bob"}), Done()}, ending); },
+      [](const Actions& ending) { return Scenario({GroupEntry("adm", {"bob"}), Done()}, ending); },
       kAccountFailed);
 }
 
@@ -130,9 +130,11 @@ TEST(HostileSearchTest, StrayAnswersDoNotChangeTheReport) {
   const Case kCases[] = {
       {"plain", Scenario({group, Done()}, {bob, Done()})},
       {"bind answered first under an unknown ID",
-       {{"bind", {with_id(Done(49, "not you"), 77), Done()}},
-        {"searches", {{group, Done()}}},
-        {"others", {bob, Done()}}}},
+       [&] {
+         json scenario = Scenario({group, Done()}, {bob, Done()});
+         scenario["bind"] = json(Actions{with_id(Done(49, "not you"), 77), Done()});
+         return scenario;
+       }()},
       {"unknown message IDs",
        Scenario({with_id(GroupEntry("other", {"eve"}), 99), group, with_id(Done(32), 98), Done()},
                 {with_id(AccountEntry("eve", "Eve"), 97), bob, Done()})},
@@ -170,7 +172,7 @@ TEST(HostileSearchTest, DISABLED_AnswerOfTheWrongTypeEndsTheSearch) {
 TEST(HostileBindTest, DISABLED_AnswerOfTheWrongTypeIsNoBind) {
   json search_done = Done();
   search_done["tag"] = 0x65;
-  const HostileRun run = RunScenario({{"bind", {search_done}}}, {"groups", "alice"});
+  const HostileRun run = RunScenario(BindScenario({search_done}), {"groups", "alice"});
   EXPECT_TRUE(run.result.err.starts_with(kBindFailed)) << run.result.err;
   EXPECT_EQ(run.result.out, "");
   EXPECT_EQ(run.result.status, 1);

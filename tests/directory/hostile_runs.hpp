@@ -38,9 +38,18 @@ inline json AccountEntry(const std::string& cn, const json& display_name) {
                                  json::array({"displayName", json::array({display_name})})})}};
 }
 
+// The actions that answer one request, in order. (A vector, because a json built from braces
+// around one element is that element, not a list.)
+using Actions = std::vector<json>;
+
+// A scenario that answers the bind with `bind` and every search with a plain success.
+inline json BindScenario(const Actions& bind) { return {{"bind", json(bind)}}; }
+
 // A scenario that binds and answers the first search with `first`, every later one with `others`.
-inline json Scenario(const json& first, const json& others = json::array({Done()})) {
-  return {{"searches", json::array({first})}, {"others", others}};
+inline json Scenario(const Actions& first, const Actions& others = {Done()}) {
+  json searches = json::array();
+  searches.push_back(json(first));
+  return {{"searches", searches}, {"others", json(others)}};
 }
 
 // The JSON report of `members adm --json` when group adm lists bob and bob's display name is Bob.
@@ -81,6 +90,7 @@ inline constexpr const char* kConnectionLost =
 struct HostileRun {
   testsupport::ProgramResult result;
   std::vector<std::string> requests;  // "bind", "search", "unbind", ... in order
+  std::string ending;                 // how the connection ended, as HostileServer::Ending says
 };
 
 // A scenario and the arguments of the run that meets it.
@@ -110,10 +120,11 @@ inline std::vector<HostileRun> RunCases(const std::vector<HostileCase>& cases,
   const testsupport::Environment env = HostileEnvironment(server, home.path());
   std::vector<HostileRun> runs;
   for (const auto& c : cases) {
-    runs.push_back({testsupport::RunZelk(c.args, env, "", timeout_seconds), {}});
+    runs.push_back({testsupport::RunZelk(c.args, env, "", timeout_seconds), {}, ""});
   }
   for (std::size_t i = 0; i < runs.size(); ++i) {
     runs[i].requests = server.RequestKinds(static_cast<int>(i));
+    runs[i].ending = server.Ending(static_cast<int>(i));
   }
   return runs;
 }

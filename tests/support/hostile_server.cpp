@@ -148,4 +148,11 @@ std::vector<std::string> HostileServer::RequestKinds(int connection) const {
   return kinds;
 }
 
+std::string HostileServer::Ending(int connection) const {
+  for (const auto& event : Events()) {
+    if (event["event"] == "end" && event["connection"] == connection) return event["how"];
+  }
+  return "";
+}
+
 }  // namespace testsupport

@@ -43,6 +43,11 @@ class HostileServer {
   // "search", "unbind", "abandon", ...
   std::vector<std::string> RequestKinds(int connection = 0) const;
 
+  // How `connection` ended: "eof" (the client's socket closed without a TLS close alert, as when
+  // its process ends), "close_notify" (the client closed TLS), "closed" (by the server),
+  // "handshake failed", "error: ...", or "" while it is open.
+  std::string Ending(int connection = 0) const;
+
  private:
   TempDir dir_;
   pid_t pid_ = -1;
