@@ -179,4 +179,35 @@ TEST(HostileBindTest, DISABLED_AnswerOfTheWrongTypeIsNoBind) {
   EXPECT_FALSE(Contains(run.requests, "search"));
 }
 
+// A search entry whose encoding is broken inside its well-formed frame is a decoding failure of
+// the search; today the client's entry reader stops at the break and keeps what came before, so
+// a group shows without its members or without a name.
+TEST(HostileSearchTest, DISABLED_MalformedEntriesFailTheSearch) {
+  // Parts of a search entry (tag 0x64): its name, and one attribute cn: adm.
+  const std::string name = "040e636e3d61646d2c6f753d756e6978";  // "cn=adm,ou=unix"
+  const std::string attribute = "300b0402636e3105040361646d";
+  struct Case {
+    std::string name;
+    std::string entry;
+  };
+  const Case kCases[] = {
+      {"attribute is an integer", "6415" + name + "3003020101"},
+      {"values are no set", "641d" + name + "300b30090402636e040361646d"},
+      {"no attribute list", "6410" + name},
+      {"name is an integer", "6412020105300d" + attribute},
+  };
+  std::vector<HostileCase> cases;
+  for (const auto& c : kCases) {
+    cases.push_back({Scenario({{{"op", "message"}, {"hex", c.entry}}, Done()}), {"groups", "alice"}});
+  }
+  const std::vector<HostileRun> runs = RunCases(cases);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_TRUE(runs[i].result.err.starts_with(
+        std::string(kGroupsFailed) + "LDAP Result Code 84 \"LDAP encountered an error while decoding\": "))
+        << kCases[i].name << ": " << runs[i].result.err;
+    EXPECT_EQ(runs[i].result.out, "") << kCases[i].name;
+    EXPECT_EQ(runs[i].result.status, 1) << kCases[i].name;
+  }
+}
+
 }  // namespace
