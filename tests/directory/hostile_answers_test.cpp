@@ -39,11 +39,18 @@ struct Ending {
 // The endings that the bind and every search share.
 std::vector<Ending> Endings() {
   return {
-      {"refused", {Done(53, "not today")}, "LDAP Result Code 53 \"Unwilling To Perform\": not today"},
-      {"refused without diagnostic", {Done(50)}, "LDAP Result Code 50 \"Insufficient Access Rights\": "},
+      {"refused",
+       {Done(53, "not today")},
+       "LDAP Result Code 53 \"Unwilling To Perform\": not today"},
+      {"refused without diagnostic",
+       {Done(50)},
+       "LDAP Result Code 50 \"Insufficient Access Rights\": "},
       {"code without a name", {Done(9, "odd")}, "LDAP Result Code 9 \"\": odd"},
-      {"referral", {Referral(10, "go elsewhere")}, "LDAP Result Code 10 \"Referral\": go elsewhere"},
-      {"notice of disconnection", {Notice("going down")},
+      {"referral",
+       {Referral(10, "go elsewhere")},
+       "LDAP Result Code 10 \"Referral\": go elsewhere"},
+      {"notice of disconnection",
+       {Notice("going down")},
        "LDAP Result Code 52 \"Unavailable\": Server is unavailable"},
       {"TLS close alert", {Act("close_notify")}, kConnectionLost},
       {"TCP reset", {Act("reset")}, kConnectionLost},
@@ -55,10 +62,12 @@ std::vector<Ending> Endings() {
 
 TEST(HostileBindTest, FailedBindsEndWithTheBindLine) {
   std::vector<Ending> endings = Endings();
-  endings.push_back({"invalid credentials", {Done(49, "bad password")},
+  endings.push_back({"invalid credentials",
+                     {Done(49, "bad password")},
                      "LDAP Result Code 49 \"Invalid Credentials\": bad password"});
   std::vector<HostileCase> cases;
-  for (const auto& ending : endings) cases.push_back({BindScenario(ending.actions), {"groups", "alice"}});
+  for (const auto& ending : endings)
+    cases.push_back({BindScenario(ending.actions), {"groups", "alice"}});
   const std::vector<HostileRun> runs = RunCases(cases);
   for (std::size_t i = 0; i < runs.size(); ++i) {
     EXPECT_EQ(runs[i].result.err, kBindFailed + endings[i].cause + "\n") << endings[i].name;
@@ -72,7 +81,8 @@ TEST(HostileBindTest, FailedBindsEndWithTheBindLine) {
 // scenario; the fatal line is `prefix` followed by the ending's cause. Entries that came before
 // a failure are never printed.
 void ExpectEndingsAtStage(const std::vector<std::string>& args,
-                          const std::function<json(const Actions&)>& place, const std::string& prefix) {
+                          const std::function<json(const Actions&)>& place,
+                          const std::string& prefix) {
   const std::vector<Ending> endings = Endings();
   std::vector<HostileCase> cases;
   for (const auto& ending : endings) cases.push_back({place(ending.actions), args});
@@ -102,7 +112,9 @@ TEST(HostileSearchTest, FailedGroupSearchOfMembersEndsWithItsLine) {
 TEST(HostileSearchTest, FailedAccountSearchEndsWithItsLine) {
   ExpectEndingsAtStage(
       {"members", "adm", "--json"},
-      [](const Actions& ending) { return Scenario({GroupEntry("adm", {"bob"}), Done()}, ending); },
+      [](const Actions& ending) {
+        return Scenario({GroupEntry("adm", {"bob"}), Done()}, ending);
+      },
       kAccountFailed);
 }
 
@@ -198,12 +210,14 @@ TEST(HostileSearchTest, DISABLED_MalformedEntriesFailTheSearch) {
   };
   std::vector<HostileCase> cases;
   for (const auto& c : kCases) {
-    cases.push_back({Scenario({{{"op", "message"}, {"hex", c.entry}}, Done()}), {"groups", "alice"}});
+    cases.push_back(
+        {Scenario({{{"op", "message"}, {"hex", c.entry}}, Done()}), {"groups", "alice"}});
   }
   const std::vector<HostileRun> runs = RunCases(cases);
   for (std::size_t i = 0; i < runs.size(); ++i) {
     EXPECT_TRUE(runs[i].result.err.starts_with(
-        std::string(kGroupsFailed) + "LDAP Result Code 84 \"LDAP encountered an error while decoding\": "))
+        std::string(kGroupsFailed) +
+        "LDAP Result Code 84 \"LDAP encountered an error while decoding\": "))
         << kCases[i].name << ": " << runs[i].result.err;
     EXPECT_EQ(runs[i].result.out, "") << kCases[i].name;
     EXPECT_EQ(runs[i].result.status, 1) << kCases[i].name;

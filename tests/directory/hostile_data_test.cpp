@@ -14,7 +14,8 @@ const json kHostileName = {{"hex", "426f62ff9b33316d1b5d35323b633b41410720e280ae
 
 // Group adm lists bob, whose display name is `display_name`.
 json BobNamed(const json& display_name) {
-  return Scenario({GroupEntry("adm", {"bob"}), Done()}, {AccountEntry("bob", display_name), Done()});
+  return Scenario({GroupEntry("adm", {"bob"}), Done()},
+                  {AccountEntry("bob", display_name), Done()});
 }
 
 bool HasRawControls(const std::string& text) {
@@ -67,16 +68,23 @@ TEST(HostileDataTest, DISABLED_ServerTextsInFatalLinesAreEscaped) {
     std::string want;
   };
   const Case kCases[] = {
-      {"bind diagnostic", BindScenario({Done(49, "\x1b]52;c;QUFB\a\x1b[2J\nforged line\r")}),
+      {"bind diagnostic",
+       BindScenario({Done(49, "\x1b]52;c;QUFB\a\x1b[2J\nforged line\r")}),
        {"groups", "alice"},
-       std::string(kBindFailed) +
-           "LDAP Result Code 49 \"Invalid Credentials\": "
-           "\\x1b]52;c;QUFB\\x07\\x1b[2J\\x0aforged line\\x0d\n"},
-      {"search diagnostic with lone bytes", Scenario({lone_bytes}), {"groups", "alice"},
-       std::string(kGroupsFailed) + "LDAP Result Code 50 \"Insufficient Access Rights\": \\x9b32m\\x7f\n"},
-      {"search diagnostic with C1 control", Scenario({Done(50, "\u009b2J")}), {"groups", "alice"},
-       std::string(kGroupsFailed) + "LDAP Result Code 50 \"Insufficient Access Rights\": \\x9b2J\n"},
-      {"member name", Scenario({GroupEntry("adm", {"bob\x1b[2J"}), Done()}, {Done(50)}),
+       std::string(kBindFailed) + "LDAP Result Code 49 \"Invalid Credentials\": "
+                                  "\\x1b]52;c;QUFB\\x07\\x1b[2J\\x0aforged line\\x0d\n"},
+      {"search diagnostic with lone bytes",
+       Scenario({lone_bytes}),
+       {"groups", "alice"},
+       std::string(kGroupsFailed) +
+           "LDAP Result Code 50 \"Insufficient Access Rights\": \\x9b32m\\x7f\n"},
+      {"search diagnostic with C1 control",
+       Scenario({Done(50, "\u009b2J")}),
+       {"groups", "alice"},
+       std::string(kGroupsFailed) +
+           "LDAP Result Code 50 \"Insufficient Access Rights\": \\x9b2J\n"},
+      {"member name",
+       Scenario({GroupEntry("adm", {"bob\x1b[2J"}), Done()}, {Done(50)}),
        {"members", "adm"},
        "Error searching ZELK-LDAP for group memberships: error looking up display name for "
        "bob\\x1b[2J: LDAP Result Code 50 \"Insufficient Access Rights\": \n"},

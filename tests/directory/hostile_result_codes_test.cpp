@@ -64,10 +64,12 @@ const std::vector<NamedCode> kProtocolCodes = {
     {118, "Operation was canceled"},
     {119, "Server has no knowledge of the operation requested for cancellation"},
     {120, "Too late to cancel the outstanding operation"},
-    {121, "The identified operation does not support cancellation or the cancel operation "
-          "cannot be performed"},
-    {122, "An assertion control given in the LDAP operation evaluated to false causing the "
-          "operation to not be performed"},
+    {121,
+     "The identified operation does not support cancellation or the cancel operation "
+     "cannot be performed"},
+    {122,
+     "An assertion control given in the LDAP operation evaluated to false causing the "
+     "operation to not be performed"},
     {123, "Authorization Denied"},
     {4096, "Refresh Required"},
 };
@@ -155,7 +157,9 @@ TEST(HostileResultCodeTest, BindNamesProtocolCodesBeforeTheDiagnostic) {
   ExpectBindLines(kProtocolCodes);
 }
 
-TEST(HostileResultCodeTest, BindNamesOtherCodesBeforeTheDiagnostic) { ExpectBindLines(kOtherCodes); }
+TEST(HostileResultCodeTest, BindNamesOtherCodesBeforeTheDiagnostic) {
+  ExpectBindLines(kOtherCodes);
+}
 
 TEST(HostileResultCodeTest, SearchWithProtocolCodeAndNoDiagnosticEndsInColonAndSpace) {
   ExpectSearchLines(kProtocolCodes);
@@ -170,9 +174,10 @@ TEST(HostileResultCodeTest, CodeBeyondTheProtocolIsADecodingError) {
   json done = Done(0, "never shown");
   done["code"] = 4294967296LL;
   const HostileRun run = RunScenario(BindScenario({done}), {"groups", "alice"});
-  EXPECT_EQ(run.result.err,
-            std::string(kBindFailed) +
-                "LDAP Result Code 84 \"LDAP encountered an error while decoding\": Decoding error\n");
+  EXPECT_EQ(
+      run.result.err,
+      std::string(kBindFailed) +
+          "LDAP Result Code 84 \"LDAP encountered an error while decoding\": Decoding error\n");
   EXPECT_EQ(run.result.out, "");
   EXPECT_EQ(run.result.status, 1);
 }

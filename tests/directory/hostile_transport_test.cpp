@@ -61,14 +61,16 @@ TEST(HostileTransportTest, StalledAnswersKeepTheToolWaitingSilently) {
   const Case kCases[] = {
       {"bind never answered", BindScenario({Act("stall")}), {"bind"}},
       {"stall after the bind", Scenario({Act("stall")}), {"bind", "search"}},
-      {"stall after one entry", Scenario({GroupEntry("adm", {"bob"}), Act("stall")}),
+      {"stall after one entry",
+       Scenario({GroupEntry("adm", {"bob"}), Act("stall")}),
        {"bind", "search"}},
       {"stall inside a claimed length", Scenario({Oversized(0x7ffffff0ULL)}), {"bind", "search"}},
   };
   std::vector<std::future<HostileRun>> waiting;
   for (const auto& c : kCases) {
-    waiting.push_back(std::async(std::launch::async,
-                                 [&c] { return RunScenario(c.scenario, {"groups", "alice"}, 3); }));
+    waiting.push_back(std::async(std::launch::async, [&c] {
+      return RunScenario(c.scenario, {"groups", "alice"}, 3);
+    }));
   }
   for (std::size_t i = 0; i < waiting.size(); ++i) {
     const HostileRun run = waiting[i].get();
@@ -110,7 +112,8 @@ TEST(HostileExitTest, DISABLED_SuccessAndRefusedBindLeaveTheConnectionAsItIs) {
   const json group = GroupEntry("adm", {"bob"});
   ExpectNoUnbindOrClose({
       {"groups found", Scenario({group, Done()}), {"groups", "alice"}},
-      {"members found", Scenario({group, Done()}, {AccountEntry("bob", "Bob"), Done()}),
+      {"members found",
+       Scenario({group, Done()}, {AccountEntry("bob", "Bob"), Done()}),
        {"members", "adm", "--json"}},
       {"bind refused", BindScenario({Done(49, "bad password")}), {"groups", "alice"}},
   });

@@ -73,12 +73,11 @@ HostileServer::HostileServer(const nlohmann::json& scenario) {
   const HostileCertificates& certificates = HostileServerCertificates();
   const std::string scenario_file = dir_.WriteFile("scenario.json", scenario.dump());
   const std::string log_file = dir_.path() + "/server.log";
-  std::vector<std::string> args = {kPython,
-                                   FixturePath("hostile_ldap_server.py"),
-                                   "--cert", certificates.cert_file,
-                                   "--key", certificates.key_file,
+  std::vector<std::string> args = {kPython,      FixturePath("hostile_ldap_server.py"),
+                                   "--cert",     certificates.cert_file,
+                                   "--key",      certificates.key_file,
                                    "--scenario", scenario_file,
-                                   "--record", dir_.path() + "/record.jsonl"};
+                                   "--record",   dir_.path() + "/record.jsonl"};
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
