@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,9 +25,11 @@ void CloseIfOpen(int& fd) {
 
 }  // namespace
 
-int WaitForExitStatus(pid_t pid, bool killed) {
+int WaitForExitStatus(pid_t pid, bool killed, long* max_rss_kib) {
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  rusage usage{};
+  wait4(pid, &wstatus, 0, &usage);
+  if (max_rss_kib != nullptr) *max_rss_kib = usage.ru_maxrss;
   if (killed) return 128 + SIGKILL;
   if (WIFEXITED(wstatus)) return WEXITSTATUS(wstatus);
   if (WIFSIGNALED(wstatus)) return 128 + WTERMSIG(wstatus);
@@ -121,7 +124,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   CloseIfOpen(in_fd);
   CloseIfOpen(out_fd);
   CloseIfOpen(err_fd);
-  result.status = WaitForExitStatus(pid, killed);
+  result.status = WaitForExitStatus(pid, killed, &result.max_rss_kib);
   return result;
 }
 

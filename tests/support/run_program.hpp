@@ -15,14 +15,16 @@ struct ProgramResult {
   std::string out;
   std::string err;
   int status = -1;  // exit status, or 128 + signal number when killed by a signal
+  long max_rss_kib = 0;  // the largest resident set the process had, in KiB
 };
 
 // The environment of a run: exactly these variables, nothing inherited.
 using Environment = std::map<std::string, std::string>;
 
 // Waits for `pid` and returns its exit status, 128 + the signal number when a signal ended
-// it, or 128 + SIGKILL when the caller `killed` it for running too long.
-int WaitForExitStatus(pid_t pid, bool killed);
+// it, or 128 + SIGKILL when the caller `killed` it for running too long. Stores the process's
+// largest resident set in `max_rss_kib` when that is given.
+int WaitForExitStatus(pid_t pid, bool killed, long* max_rss_kib = nullptr);
 
 // A minimal environment for the tool: PATH, TZ=UTC and LANG=C.UTF-8; HOME is set by callers.
 Environment BaseEnvironment();

@@ -1,0 +1,122 @@
+// How the binary copes with the transport of a scripted server: lengths that claim gigabytes, a
+// slow drip of bytes, answers that never come, and what it leaves on the connection at exit.
+#include <gtest/gtest.h>
+
+#include <future>
+
+#include "directory/hostile_runs.hpp"
+
+namespace {
+
+using namespace hostiletest;
+
+// Far below any claimed length and far above what a run needs, with or without sanitizers.
+constexpr long kMaxRssKib = 128 * 1024;
+
+json Oversized(unsigned long long length) { return {{"op", "oversized"}, {"length", length}}; }
+
+TEST(HostileTransportTest, ClaimedLengthsAreNotAllocated) {
+  const unsigned long long kLengths[] = {0x7ffffff0ULL, 0xffffffffULL, 0x7fffffffffffffffULL,
+                                         0xffffffffffffffffULL};
+  std::vector<HostileCase> cases;
+  for (auto length : kLengths) {
+    cases.push_back({BindScenario({Oversized(length), Act("close_notify")}), {"groups", "alice"}});
+    cases.push_back({Scenario({GroupEntry("adm", {"bob"}), Oversized(length), Act("close_notify")}),
+                     {"groups", "alice"}});
+  }
+  const std::vector<HostileRun> runs = RunCases(cases);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const std::string label = std::to_string(kLengths[i / 2]) + (i % 2 == 0 ? " bind" : " search");
+    const std::string prefix = i % 2 == 0 ? kBindFailed : kGroupsFailed;
+    EXPECT_EQ(runs[i].result.err, prefix + kConnectionLost + "\n") << label;
+    EXPECT_EQ(runs[i].result.out, "") << label;
+    EXPECT_EQ(runs[i].result.status, 1) << label;
+    EXPECT_LT(runs[i].result.max_rss_kib, kMaxRssKib) << label;
+  }
+}
+
+// Every answer comes one byte per TLS record with a pause between them.
+TEST(HostileTransportTest, SlowDripGivesTheSameReport) {
+  auto dripped = [](json action) {
+    action["drip_ms"] = 1;
+    return action;
+  };
+  json scenario = Scenario({dripped(GroupEntry("adm", {"bob"})), dripped(Done())},
+                           {dripped(AccountEntry("bob", "Bob")), dripped(Done())});
+  scenario["bind"] = json(Actions{dripped(Done())});
+  const HostileRun run = RunScenario(scenario, {"members", "adm", "--json"});
+  EXPECT_EQ(run.result.out, kAdmWithBobJSON);
+  EXPECT_EQ(run.result.err, "");
+  EXPECT_EQ(run.result.status, 0);
+}
+
+// Once connected, the wait for an answer has no bound: a server that stops answering keeps the
+// tool waiting, silent and small, until it is killed after a short while.
+TEST(HostileTransportTest, StalledAnswersKeepTheToolWaitingSilently) {
+  struct Case {
+    std::string name;
+    json scenario;
+    std::vector<std::string> requests;
+  };
+  const Case kCases[] = {
+      {"bind never answered", BindScenario({Act("stall")}), {"bind"}},
+      {"stall after the bind", Scenario({Act("stall")}), {"bind", "search"}},
+      {"stall after one entry",
+       Scenario({GroupEntry("adm", {"bob"}), Act("stall")}),
+       {"bind", "search"}},
+      {"stall inside a claimed length", Scenario({Oversized(0x7ffffff0ULL)}), {"bind", "search"}},
+  };
+  std::vector<std::future<HostileRun>> waiting;
+  for (const auto& c : kCases) {
+    waiting.push_back(std::async(std::launch::async, [&c] {
+      return RunScenario(c.scenario, {"groups", "alice"}, 3);
+    }));
+  }
+  for (std::size_t i = 0; i < waiting.size(); ++i) {
+    const HostileRun run = waiting[i].get();
+    EXPECT_EQ(run.result.status, 128 + 9) << kCases[i].name;
+    EXPECT_EQ(run.result.out, "") << kCases[i].name;
+    EXPECT_EQ(run.result.err, "") << kCases[i].name;
+    EXPECT_EQ(run.requests, kCases[i].requests) << kCases[i].name;
+    EXPECT_LT(run.result.max_rss_kib, kMaxRssKib) << kCases[i].name;
+  }
+}
+
+// The tool neither unbinds nor closes TLS: the connection ends when the process exits.
+struct ExitPath {
+  std::string name;
+  json scenario;
+  std::vector<std::string> args;
+};
+
+void ExpectNoUnbindOrClose(const std::vector<ExitPath>& paths) {
+  std::vector<HostileCase> cases;
+  for (const auto& path : paths) cases.push_back({path.scenario, path.args});
+  const std::vector<HostileRun> runs = RunCases(cases);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    for (const auto& kind : runs[i].requests) EXPECT_NE(kind, "unbind") << paths[i].name;
+    EXPECT_EQ(runs[i].ending, "eof") << paths[i].name;
+  }
+}
+
+TEST(HostileExitTest, FailedLookupsLeaveTheConnectionAsItIs) {
+  const json group = GroupEntry("adm", {"bob"});
+  ExpectNoUnbindOrClose({
+      {"group search refused", Scenario({Done(50)}), {"groups", "alice"}},
+      {"nothing found", Scenario({Done()}), {"members", "adm"}},
+      {"account search refused", Scenario({group, Done()}, {Done(50)}), {"members", "adm"}},
+  });
+}
+
+TEST(HostileExitTest, SuccessAndRefusedBindLeaveTheConnectionAsItIs) {
+  const json group = GroupEntry("adm", {"bob"});
+  ExpectNoUnbindOrClose({
+      {"groups found", Scenario({group, Done()}), {"groups", "alice"}},
+      {"members found",
+       Scenario({group, Done()}, {AccountEntry("bob", "Bob"), Done()}),
+       {"members", "adm", "--json"}},
+      {"bind refused", BindScenario({Done(49, "bad password")}), {"groups", "alice"}},
+  });
+}
+
+}  // namespace
