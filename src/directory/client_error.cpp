@@ -3,6 +3,7 @@
 
 #include <ldap.h>
 
+#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -44,4 +45,18 @@ Error AwaitError(LDAP* handle) {
   const int rc = LastClientError(handle);
   if (rc == LDAP_SERVER_DOWN) return LDAPReadError(DescribeClientError(handle, rc));
   return LDAPResultError(PublicCode(rc), DescribeClientError(handle, rc));
+}
+
+Error UnexpectedResponseError(int type, std::string_view request) {
+  char tag[8];
+  std::snprintf(tag, sizeof tag, "0x%02x", static_cast<unsigned>(type) & 0xffU);
+  return LDAPResultError(kLDAPUnexpectedResponse, "answer of type " + std::string(tag) +
+                                                      " to a " + std::string(request) +
+                                                      " request");
+}
+
+Error DecodingError(std::string_view what) {
+  return LDAPResultError(PublicCode(LDAP_DECODING_ERROR),
+                         std::string(ldap_err2string(LDAP_DECODING_ERROR)) + ": " +
+                             std::string(what));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/error.hpp"
 
@@ -24,3 +25,10 @@ Error SendError(ldap* handle, int rc);
 // Waiting for an answer failed: a broken connection (the read error), or another failure of
 // the client itself.
 Error AwaitError(ldap* handle);
+
+// An answer whose type does not belong to the awaited request, such as a search result in
+// reply to a bind: code 205 "Unexpected Response", naming the answer's BER tag.
+Error UnexpectedResponseError(int type, std::string_view request);
+
+// A message the client cannot decode, such as a search entry broken inside its frame.
+Error DecodingError(std::string_view what);

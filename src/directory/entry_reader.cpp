@@ -4,30 +4,45 @@
 #include <ldap.h>
 
 #include <cstddef>
+#include <memory>
+
+#include "directory/client_error.hpp"
+
+namespace {
+
+struct CursorFree {
+  void operator()(BerElement* cursor) const { ber_free(cursor, 0); }
+};
+
+struct ValuesFree {
+  void operator()(berval* values) const { ber_memfree(values); }
+};
+
+}  // namespace
 
 // Names and values are copied in one pass over the message: asking for values by attribute
 // name would scan the entry again per name.
-DirectoryEntry ReadEntry(LDAP* handle, LDAPMessage* message) {
+Result<DirectoryEntry> ReadEntry(LDAP* handle, LDAPMessage* message) {
   DirectoryEntry entry;
-  BerElement* cursor = nullptr;
+  BerElement* raw_cursor = nullptr;
   berval text{};
-  if (ldap_get_dn_ber(handle, message, &cursor, &text) == LDAP_SUCCESS) {
-    entry.dn.assign(text.bv_val, text.bv_len);
-    berval* values = nullptr;
-    while (ldap_get_attribute_ber(handle, message, cursor, &text, &values) == LDAP_SUCCESS &&
-           text.bv_val != nullptr) {
-      DirectoryAttribute& attribute = entry.attributes.emplace_back();
-      attribute.name.assign(text.bv_val, text.bv_len);
-      std::size_t count = 0;
-      while (values != nullptr && values[count].bv_val != nullptr) ++count;
-      attribute.values.reserve(count);
-      for (std::size_t i = 0; i < count; ++i) {
-        attribute.values.emplace_back(values[i].bv_val, values[i].bv_len);
-      }
-      ber_memfree(values);
-      values = nullptr;
+  const int dn_rc = ldap_get_dn_ber(handle, message, &raw_cursor, &text);
+  const std::unique_ptr<BerElement, CursorFree> cursor(raw_cursor);
+  if (dn_rc != LDAP_SUCCESS) return std::unexpected(DecodingError("malformed search entry"));
+  entry.dn.assign(text.bv_val, text.bv_len);
+  for (;;) {
+    berval* raw_values = nullptr;
+    const int rc = ldap_get_attribute_ber(handle, message, cursor.get(), &text, &raw_values);
+    const std::unique_ptr<berval, ValuesFree> values(raw_values);
+    if (rc != LDAP_SUCCESS) return std::unexpected(DecodingError("malformed search entry"));
+    if (text.bv_val == nullptr) return entry;
+    DirectoryAttribute& attribute = entry.attributes.emplace_back();
+    attribute.name.assign(text.bv_val, text.bv_len);
+    std::size_t count = 0;
+    while (values != nullptr && values.get()[count].bv_val != nullptr) ++count;
+    attribute.values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      attribute.values.emplace_back(values.get()[i].bv_val, values.get()[i].bv_len);
     }
   }
-  ber_free(cursor, 0);
-  return entry;
 }

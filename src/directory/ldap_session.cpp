@@ -157,6 +157,8 @@ Result<void> LDAPSession::SimpleBind(const std::string& dn, const std::string& p
   if (rc != LDAP_SUCCESS) return std::unexpected(SendError(handle, rc));
   auto answer = AwaitMessage(handle, message_id);
   if (!answer) return std::unexpected(std::move(answer.error()));
+  const int type = ldap_msgtype(answer->get());
+  if (type != LDAP_RES_BIND) return std::unexpected(UnexpectedResponseError(type, "bind"));
   return CheckFinalResult(handle, answer->get());
 }
 
@@ -181,16 +183,22 @@ Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
     auto message = AwaitMessage(handle, message_id);
     if (!message) return std::unexpected(std::move(message.error()));
     switch (ldap_msgtype(message->get())) {
-      case LDAP_RES_SEARCH_ENTRY:
-        entries.push_back(ReadEntry(handle, message->get()));
+      case LDAP_RES_SEARCH_ENTRY: {
+        auto entry = ReadEntry(handle, message->get());
+        if (!entry) return std::unexpected(std::move(entry.error()));
+        entries.push_back(std::move(*entry));
         break;
+      }
       case LDAP_RES_SEARCH_RESULT: {
         auto outcome = CheckFinalResult(handle, message->get());
         if (!outcome) return std::unexpected(std::move(outcome.error()));
         return entries;
       }
-      default:  // search references and intermediate responses are not used
+      case LDAP_RES_SEARCH_REFERENCE:  // references and intermediate responses are not used
+      case LDAP_RES_INTERMEDIATE:
         break;
+      default:  // the final answer of another operation: the client has closed the request
+        return std::unexpected(UnexpectedResponseError(ldap_msgtype(message->get()), "search"));
     }
   }
 }

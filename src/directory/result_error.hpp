@@ -8,6 +8,7 @@
 
 // Client-side codes for failures the client finds itself, before or without a server answer.
 inline constexpr int kLDAPNetworkError = 200;
+inline constexpr int kLDAPUnexpectedResponse = 205;
 inline constexpr int kLDAPEmptyPassword = 206;
 
 // The name of a result code ("Invalid Credentials" for 49); empty for a code without a name.

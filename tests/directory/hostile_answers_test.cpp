@@ -170,7 +170,7 @@ TEST(HostileSearchTest, StrayAnswersDoNotChangeTheReport) {
 
 // A final answer of another operation's type under the search's message ID ends the search;
 // the client then drops the server's real answer, so waiting on would never end.
-TEST(HostileSearchTest, DISABLED_AnswerOfTheWrongTypeEndsTheSearch) {
+TEST(HostileSearchTest, AnswerOfTheWrongTypeEndsTheSearch) {
   json bind_response = Done();
   bind_response["tag"] = 0x61;
   const HostileRun run =
@@ -181,7 +181,7 @@ TEST(HostileSearchTest, DISABLED_AnswerOfTheWrongTypeEndsTheSearch) {
 }
 
 // A search done (or any answer but a bind response) is no successful bind.
-TEST(HostileBindTest, DISABLED_AnswerOfTheWrongTypeIsNoBind) {
+TEST(HostileBindTest, AnswerOfTheWrongTypeIsNoBind) {
   json search_done = Done();
   search_done["tag"] = 0x65;
   const HostileRun run = RunScenario(BindScenario({search_done}), {"groups", "alice"});
@@ -192,9 +192,8 @@ TEST(HostileBindTest, DISABLED_AnswerOfTheWrongTypeIsNoBind) {
 }
 
 // A search entry whose encoding is broken inside its well-formed frame is a decoding failure of
-// the search; today the client's entry reader stops at the break and keeps what came before, so
-// a group shows without its members or without a name.
-TEST(HostileSearchTest, DISABLED_MalformedEntriesFailTheSearch) {
+// the search: an entry read only up to the break would show a group without its members.
+TEST(HostileSearchTest, MalformedEntriesFailTheSearch) {
   // Parts of a search entry (tag 0x64): its name, and one attribute cn: adm.
   const std::string name = "040e636e3d61646d2c6f753d756e6978";  // "cn=adm,ou=unix"
   const std::string attribute = "300b0402636e3105040361646d";
@@ -206,7 +205,7 @@ TEST(HostileSearchTest, DISABLED_MalformedEntriesFailTheSearch) {
       {"attribute is an integer", "6415" + name + "3003020101"},
       {"values are no set", "641d" + name + "300b30090402636e040361646d"},
       {"no attribute list", "6410" + name},
-      {"name is an integer", "6412020105300d" + attribute},
+      {"attribute list longer than the entry", "641f" + name + "300f" + attribute},
   };
   std::vector<HostileCase> cases;
   for (const auto& c : kCases) {
