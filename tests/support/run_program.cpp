@@ -14,6 +14,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 namespace {
 
@@ -23,6 +25,16 @@ void CloseIfOpen(int& fd) {
 }
 
 }  // namespace
+
+void ExpectNoSanitizerReport(const std::string& program, int status, const std::string& err) {
+  const bool reported = err.find("ERROR: AddressSanitizer") != std::string::npos ||
+                        err.find("ERROR: LeakSanitizer") != std::string::npos ||
+                        err.find(": runtime error: ") != std::string::npos;
+  if (status == kSanitizerReportStatus || reported) {
+    ADD_FAILURE() << "sanitizer report from " << program << " (status " << status << "):\n"
+                  << err;
+  }
+}
 
 int WaitForExitStatus(pid_t pid, bool killed) {
   int wstatus = 0;
@@ -122,6 +134,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   CloseIfOpen(out_fd);
   CloseIfOpen(err_fd);
   result.status = WaitForExitStatus(pid, killed);
+  ExpectNoSanitizerReport(program, result.status, result.err);
   return result;
 }
 
