@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config git libgtest-dev libgmock-dev
           nlohmann-json3-dev libldap-dev libyaml-dev libicu-dev slapd ldap-utils openssl
-          ca-certificates tzdata)
+          ca-certificates tzdata clang-19 libclang-rt-19-dev)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -10,6 +10,8 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 ctest --output-on-failure --parallel "$(nproc)" --timeout 600 2>&1 | tee "$log" || status=$?
+../scripts/sanitize.sh || status=$?  # the suite again under the sanitizers
+../scripts/fuzz.sh 20 || status=$?  # each fuzz target for 20 seconds from its corpus
 # End with CTest's summary line, after its list of skipped tests.
 grep -E '^[0-9]+% tests passed' "$log" | tail -n 1 || true
 exit "$status"
