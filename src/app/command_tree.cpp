@@ -40,7 +40,8 @@ std::vector<cli::Option> GlobalOptions(Config& config, QueryOptions& query_optio
        .default_value = config.BindPassword,
        .default_text = "*redacted*",
        .env_var = "ZELK_LDAP_BINDPASS",
-       .destination = &config.BindPassword},
+       .destination = &config.BindPassword,
+       .secret = true},
       // The separator's default is TAB whatever the configuration files say.
       {.name = "fieldsep",
        .aliases = {"fs", "fieldseparator"},

@@ -7,12 +7,15 @@
 
 #include "app/build_metadata.hpp"
 #include "app/command_tree.hpp"
+#include "app/process_guard.hpp"
 #include "cli/runner.hpp"
 #include "common/log.hpp"
 #include "config/config.hpp"
 #include "report/terminal_report.hpp"
 
 int RunProgram(int argc, char** argv) {
+  OpenMissingStandardDescriptors();
+  DisableCoreDumps();
   // Errors while writing the report are ignored: a reader that goes away early (a pager,
   // `head`) must not turn a finished lookup into a death by signal.
   std::signal(SIGPIPE, SIG_IGN);
@@ -24,7 +27,13 @@ int RunProgram(int argc, char** argv) {
   QueryOptions query_options;
   const cli::App app = BuildCommandTree(GlobalConfig(), query_options);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  const cli::RunOutcome outcome = cli::RunCommandLine(app, args, cli::ProcessRunContext());
+  cli::RunContext context = cli::ProcessRunContext();
+  // A password given as an option is blanked in the argument memory once read; `args` holds
+  // the arguments after argv[0].
+  context.hide_secret = [&args, argv](const std::string& argument, std::size_t offset) {
+    BlankArgumentText(argv[&argument - args.data() + 1] + offset);
+  };
+  const cli::RunOutcome outcome = cli::RunCommandLine(app, args, context);
   if (outcome.status == 1) LogFatal(outcome.diagnostic);
   if (!outcome.diagnostic.empty()) LogWarning(outcome.diagnostic);
   return outcome.status;

@@ -47,11 +47,13 @@ Result<LevelArguments> ParseLevel(const Node& node, const std::vector<const Opti
       std::string_view text = "true";
       if (equals != std::string_view::npos) {
         text = body.substr(equals + 1);
+        if (option->secret) level.secrets.emplace_back(&arg, arg.size() - text.size());
       } else if (TakesValue(*option)) {
         if (i + 1 == args.size()) {
           return std::unexpected(Error::Plain(FlagNeedsArgumentMessage(arg)));
         }
         text = args[++i];
+        if (option->secret) level.secrets.emplace_back(&args[i], 0);
       }
       auto value = ParseOptionText(*option, text);
       if (!value) {

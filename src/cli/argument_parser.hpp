@@ -1,8 +1,10 @@
 // Reads one command's share of the arguments: its options, positionals and subcommand word.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/node.hpp"
@@ -15,6 +17,8 @@ struct LevelArguments {
   const Node* subcommand = nullptr;      // the child that the first positional names
   std::span<const std::string> rest;     // the arguments after the child's word
   std::vector<const Option*> given;      // options given, in order of first appearance
+  // Where the values of secret options were read: the argument and the value's offset in it.
+  std::vector<std::pair<const std::string*, std::size_t>> secrets;
 };
 
 // Reads `args` for `node`, knowing the options in `known` (earlier entries win a name).

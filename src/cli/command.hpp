@@ -30,6 +30,8 @@ struct Option {
   Destination destination = {};
   // Runs once after parsing when the option was given on the command line; an error ends the run.
   std::function<Result<void>()> action = {};
+  // The value is a secret such as a password: the run context hides it once read.
+  bool secret = false;
 };
 
 // What a command's action receives: its positional arguments and the report stream.

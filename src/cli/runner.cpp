@@ -108,6 +108,9 @@ RunOutcome RunCommandLine(const App& app, std::span<const std::string> args,
     const Node& node = *lineage.back();
     StoreDefaults(node);
     auto parsed = ParseLevel(node, KnownOptions(node, root), rest);
+    if (parsed && context.hide_secret) {
+      for (const auto& [argument, offset] : parsed->secrets) context.hide_secret(*argument, offset);
+    }
     if (!parsed) {
       context.err << IncorrectUsageMessage(parsed.error().text);
       if (lineage.size() == 1) context.out << RootHelp(app, root);

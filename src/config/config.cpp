@@ -68,7 +68,9 @@ void LoadStartupConfig() {
     auto content = ReadWholeFile(path);
     if (!content) continue;
     auto decoded = DecodeConfigYAML(*content, config);
-    if (!decoded) LogFatal("Unable to decode config file " + path + ": " + decoded.error().text);
+    if (!decoded) {
+      LogFatalLines("Unable to decode config file " + path + ": " + decoded.error().text);
+    }
   }
 }
 

@@ -19,7 +19,8 @@ Result<std::string> ExpandHomeDirectory(const std::string& path, const std::stri
 // of the shell lookup when none yields a directory.
 Result<std::string> FindHomeDirectory();
 
-// The home directory as `sh -c "cd && pwd"` reports it, run without a terminal and given
-// at most 10 seconds. Fails with "blank output when reading home directory" when the shell
-// prints nothing, or with a text naming why the shell could not run or finish.
+// The home directory as /bin/sh reports it, run without a terminal and our environment and
+// given at most 10 seconds; the shell prints only an absolute HOME that it sets by itself.
+// Fails with "blank output when reading home directory" when the shell prints nothing, or
+// with a text naming why the shell could not run or finish.
 Result<std::string> HomeFromShell();

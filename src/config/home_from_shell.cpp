@@ -13,8 +13,6 @@
 
 #include "config/home_directory.hpp"
 
-extern char** environ;
-
 namespace {
 
 constexpr auto kShellTimeLimit = std::chrono::seconds(10);
@@ -27,8 +25,10 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
 }
 
-// Starts the shell in a session of its own (so without a controlling terminal), reading
-// from /dev/null, its standard output into `output_fd`, its errors discarded.
+// Starts /bin/sh in a session of its own (so without a controlling terminal), reading from
+// /dev/null, its standard output into `output_fd`, its errors discarded. It gets none of our
+// environment (no password variable): it prints a home directory only when it names an
+// absolute one by itself, never the working directory that `cd` without HOME stays in.
 int SpawnShell(pid_t& pid, int output_fd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -38,9 +38,12 @@ int SpawnShell(pid_t& pid, int output_fd) {
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-  char program[] = "sh", option[] = "-c", script[] = "cd && pwd";
+  char program[] = "sh", option[] = "-c";
+  char script[] = "case ${HOME:-} in /*) cd -- \"$HOME\" && pwd ;; *) exit 1 ;; esac";
+  char path[] = "PATH=/usr/bin:/bin";
   char* argv[] = {program, option, script, nullptr};
-  const int rc = posix_spawnp(&pid, "sh", &actions, &attributes, argv, environ);
+  char* env[] = {path, nullptr};
+  const int rc = posix_spawn(&pid, "/bin/sh", &actions, &attributes, argv, env);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return rc;

@@ -2,11 +2,12 @@
 // timestamps.
 #include "config/yaml_scalar.hpp"
 
+#include "config/scalar_forms.hpp"
+
 #include <charconv>
 #include <initializer_list>
 #include <limits>
 #include <optional>
-#include <regex>
 #include <string>
 
 namespace {
@@ -91,8 +92,8 @@ std::optional<ResolvedScalar> ParseInteger(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<ResolvedScalar> ParseFloat(std::string_view text, const std::regex& form) {
-  if (!std::regex_match(text.begin(), text.end(), form)) return std::nullopt;
+std::optional<ResolvedScalar> ParseFloat(std::string_view text, bool (*is_form)(std::string_view)) {
+  if (!is_form(text)) return std::nullopt;
   if (!text.empty() && text[0] == '+') text.remove_prefix(1);
   double number = 0;
   // Numbers beyond the range of a double stay text.
@@ -104,20 +105,13 @@ std::optional<ResolvedScalar> ParseFloat(std::string_view text, const std::regex
 }  // namespace
 
 ResolvedScalar ResolvePlainScalar(std::string_view text) {
-  static const std::regex kFloatForm(R"([-+]?(\.[0-9]+|[0-9]+(\.[0-9]*)?)([eE][-+]?[0-9]+)?)");
-  static const std::regex kDotFloatForm(R"(\.[0-9]+([eE][-+]?[0-9]+)?)");
-  // A date, or a date with a time of day and an optional zone.
-  static const std::regex kTimestampForm(
-      R"([0-9]{4}-[0-9]{2}-[0-9]{2}|)"
-      R"([0-9]{4}-[0-9]{1,2}-[0-9]{1,2}([Tt]|[ \t]+)[0-9]{1,2}:[0-9]{2}:[0-9]{2}(\.[0-9]*)?)"
-      R"(([ \t]*Z|[-+][0-9]{1,2}(:[0-9]{2})?)?)");
   if (auto word = LookUpWord(text)) return *word;
   if (text.empty()) return {};
   const char first = text[0];
   if (first == '.') {
-    if (auto number = ParseFloat(text, kDotFloatForm)) return *number;
+    if (auto number = ParseFloat(text, IsDotFloatForm)) return *number;
   } else if ((first >= '0' && first <= '9') || first == '-' || first == '+') {
-    if (std::regex_match(text.begin(), text.end(), kTimestampForm)) {
+    if (IsTimestampForm(text)) {
       return ResolvedScalar{ScalarType::Timestamp};
     }
     std::string plain;
@@ -125,14 +119,13 @@ ResolvedScalar ResolvePlainScalar(std::string_view text) {
       if (c != '_') plain.push_back(c);
     }
     if (auto integer = ParseInteger(plain)) return *integer;
-    if (auto number = ParseFloat(plain, kFloatForm)) return *number;
+    if (auto number = ParseFloat(plain, IsFloatForm)) return *number;
   }
   return {};
 }
 
 bool IsBase60Number(std::string_view text) {
-  static const std::regex kBase60Form(R"([-+]?[0-9][0-9_]*(:[0-5]?[0-9])+(\.[0-9_]*)?)");
-  return std::regex_match(text.begin(), text.end(), kBase60Form);
+  return IsBase60Form(text);
 }
 
 std::string_view ScalarTypeTag(ScalarType type) {

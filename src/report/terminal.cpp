@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+#include "report/restore_on_signal.hpp"
+
 namespace {
 
 class FileTerminal final : public Terminal {
@@ -23,10 +25,12 @@ class FileTerminal final : public Terminal {
     termios modes{};
     if (tcgetattr(fd_, &modes) != 0) return false;
     saved_ = modes;
+    guard_.emplace(fd_, *saved_);
     modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
     if (tcsetattr(fd_, TCSANOW, &modes) != 0) {
+      guard_.reset();
       saved_.reset();
       return false;
     }
@@ -35,6 +39,7 @@ class FileTerminal final : public Terminal {
 
   void RestoreMode() override {
     if (saved_) tcsetattr(fd_, TCSANOW, &*saved_);
+    guard_.reset();
     saved_.reset();
   }
 
@@ -62,6 +67,7 @@ class FileTerminal final : public Terminal {
  private:
   int fd_;
   std::optional<termios> saved_;
+  std::optional<ModesRestoredOnSignal> guard_;  // while the query modes are on
 };
 
 }  // namespace

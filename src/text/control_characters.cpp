@@ -1,27 +1,57 @@
-// Replaces terminal control characters with visible \xHH escapes.
+// Replaces terminal control characters, stray bytes and bidirectional formatting characters
+// with visible escapes.
 #include "text/control_characters.hpp"
 
 #include "text/utf8.hpp"
 
 namespace {
 
-bool IsShownAsEscape(char32_t code_point) {
-  if (code_point == '\t' || code_point == '\n') return false;
+constexpr char kHexDigits[] = "0123456789abcdef";
+
+// Which characters and bytes a kind of output shows as escapes.
+struct EscapeRules {
+  bool keep_tab_and_line_feed = false;
+  bool escape_every_lone_byte = false;
+  bool escape_bidi_formatting = false;
+};
+
+bool IsControl(char32_t code_point) {
   return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
 }
 
-}  // namespace
+bool IsBidiFormatting(char32_t code_point) {
+  return (code_point >= 0x202A && code_point <= 0x202E) ||
+         (code_point >= 0x2066 && code_point <= 0x2069);
+}
 
-std::string EscapeControlCharacters(std::string_view text) {
-  static constexpr char kHexDigits[] = "0123456789abcdef";
+void AppendHex(std::string& shown, char32_t value, int digits) {
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+    shown += kHexDigits[(value >> shift) & 0xFu];
+  }
+}
+
+std::string Escape(std::string_view text, const EscapeRules& rules) {
   std::string shown;
   shown.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
     const DecodedCodePoint decoded = DecodeUTF8At(text, pos);
-    if (decoded.valid && IsShownAsEscape(decoded.code_point)) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    bool as_byte = false;
+    bool as_code_point = false;
+    if (!decoded.valid) {
+      as_byte = rules.escape_every_lone_byte || (byte >= 0x80 && byte <= 0x9F);
+    } else if (IsControl(decoded.code_point)) {
+      const bool kept = decoded.code_point == '\t' || decoded.code_point == '\n';
+      as_byte = !(kept && rules.keep_tab_and_line_feed);
+    } else {
+      as_code_point = rules.escape_bidi_formatting && IsBidiFormatting(decoded.code_point);
+    }
+    if (as_byte) {
       shown += "\\x";
-      shown += kHexDigits[decoded.code_point >> 4];
-      shown += kHexDigits[decoded.code_point & 0xFu];
+      AppendHex(shown, decoded.valid ? decoded.code_point : byte, 2);
+    } else if (as_code_point) {
+      shown += "\\u";
+      AppendHex(shown, decoded.code_point, 4);
     } else {
       shown.append(text.substr(pos, decoded.length));
     }
@@ -29,3 +59,13 @@ std::string EscapeControlCharacters(std::string_view text) {
   }
   return shown;
 }
+
+}  // namespace
+
+std::string EscapeControlCharacters(std::string_view text) {
+  return Escape(text, {.keep_tab_and_line_feed = true,
+                       .escape_every_lone_byte = true,
+                       .escape_bidi_formatting = true});
+}
+
+std::string EscapeDiagnosticText(std::string_view text) { return Escape(text, {}); }

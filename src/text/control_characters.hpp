@@ -4,8 +4,16 @@
 #include <string>
 #include <string_view>
 
-// Returns `text` with every C0 control character except TAB and LF, DEL, and every C1 control
-// (U+0080..U+009F) replaced by the visible escape \xHH (lower-case hex of the code point), so
-// directory data cannot move the cursor, retitle the window or fake report lines. Invalid UTF-8
-// bytes are kept as they are. Never fails.
+// Returns a table cell's `text` with every C0 control character except TAB and LF, DEL, every
+// C1 control (U+0080..U+009F) and every byte that begins no well-formed UTF-8 sequence (such
+// as a lone 0x9B, the 8-bit CSI) replaced by the visible escape \xHH (lower-case hex of the
+// code point or byte), and the explicit bidirectional formatting characters (U+202A..U+202E,
+// U+2066..U+2069) by \uHHHH, so directory data cannot move the cursor, retitle the window,
+// fake report lines or reorder a row. Never fails.
 std::string EscapeControlCharacters(std::string_view text);
+
+// Returns one diagnostic line's `text` with every C0 control character (TAB, CR and LF
+// included), DEL, every C1 control and every lone byte 0x80..0x9F replaced by \xHH, so outside
+// text in an error can neither act on the terminal nor split the line. Other bytes that begin
+// no well-formed UTF-8 sequence stay, as texts cut at a byte count keep them. Never fails.
+std::string EscapeDiagnosticText(std::string_view text);

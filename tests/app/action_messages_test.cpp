@@ -36,6 +36,20 @@ TEST(ActionMessagesTest, MissingSettingsAndSearchStringsAreFatal) {
   }
 }
 
+// Outside text in a warning or an error, here the search string echoed back, cannot drive the
+// terminal: an OSC 52 clipboard write, a screen erase, a line feed that would split the line.
+TEST(ActionMessagesTest, ControlCharactersInDiagnosticsAreShownEscaped) {
+  apptest::Sandbox sandbox;
+  const std::string hostile = "x\x1b]52;c;aGk=\x07\x1b[2J\nfake\r\xc2\x9b\x9b\x7f";
+  const std::string shown = "x\\x1b]52;c;aGk=\\x07\\x1b[2J\\x0afake\\x0d\\x9b\\x9b\\x7f";
+  const auto result =
+      sandbox.Run({"groups", hostile, "second"}, testsupport::TestDirectorySettings());
+  EXPECT_EQ(result.err, "Found 2 search strings instead of one. Ignoring everything except »" +
+                            shown + "«\n" + "No results found for »" + shown + "«\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.status, 1);
+}
+
 // A run with several search strings warns, then answers exactly as the run with the first alone.
 TEST(ActionMessagesTest, MoreThanOneSearchStringWarnsAndGoesOnWithTheFirst) {
   apptest::Sandbox sandbox;

@@ -90,10 +90,17 @@ TEST(HomeDirectoryTest, FindsHomeFromEnvironmentThenAccountDatabase) {
   }
 }
 
+// The shell gets none of our environment, so it names a home only when it sets HOME by itself
+// (bash does, from the account database; dash does not and prints nothing).
 TEST(HomeDirectoryTest, AsksTheShellAsLastResort) {
   testsupport::TempDir dir;
   ScopedHome home(dir.path());
-  EXPECT_EQ(HomeFromShell(), dir.path());
+  const auto found = HomeFromShell();
+  if (found) {
+    EXPECT_EQ(*found, AccountHome());
+  } else {
+    EXPECT_EQ(found.error().text, "blank output when reading home directory");
+  }
 }
 
 TEST(HomeDirectoryTest, DeterminesHomeOncePerRun) {

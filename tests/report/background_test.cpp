@@ -70,7 +70,12 @@ TEST(BackgroundQueryTest, ReadsRepliesOfBothKinds) {
       {"\x1b]11;rgb:0000/0000/0000\x1bx", std::nullopt, ""},  // ESC not followed by "\"
       {"x\x1b[1;1R", std::nullopt, "\x1b[1;1R"},              // no ESC at the start
       {"\x1bO", std::nullopt, ""},                            // wrong second byte
-      {"\x1b]11;rgb:00000000/00000000/00", std::nullopt, "/00"},  // stops at 26 bytes
+      // Longer than 26 bytes: read up to its end and dropped.
+      {"\x1b]11;rgb:00000000/00000000/00\x07rest", std::nullopt, "rest"},
+      {"\x1b]11;rgb:00000000/00000000/0\x1b\\rest", std::nullopt, "rest"},
+      {"\x1b[123456789012345678901234;1Rrest", std::nullopt, "rest"},
+      {"\x1b[123456789012345678901;1Rrest", "\x1b[123456789012345678901;1R", "rest"},  // 26 bytes
+      {"\x1b]11;rgb:00000000/00000000/00", std::nullopt, ""},  // times out while dropping
       {"\x1b[1;1", std::nullopt, ""},                          // times out inside
       {"", std::nullopt, ""},                                  // times out at once
   };
@@ -109,6 +114,30 @@ TEST(BackgroundQueryTest, AsksOnceAndRestoresTheModes) {
   EXPECT_EQ(terminal.unread(), "typed");  // the cursor report is read, nothing more
   EXPECT_FALSE(terminal.in_query_mode());
   EXPECT_EQ(terminal.restores(), 1);
+}
+
+// Whatever breaks the exchange, its remaining bytes are read and dropped through the cursor
+// report, so neither a key typed ahead nor a piece of a reply reaches the shell; what comes
+// after the exchange stays.
+TEST(BackgroundQueryTest, DropsTheRestOfABrokenExchange) {
+  const std::string white(kWhiteReply), cursor(kCursorReport);
+  struct Case {
+    std::string input;
+    std::optional<RGB> want;
+  };
+  const Case kCases[] = {
+      {"x" + white + cursor, std::nullopt},                                  // typed ahead
+      {"\x1bO" + white + cursor, std::nullopt},                              // a key's sequence
+      {"\x1b]11;rgb:" + std::string(40, '0') + "\x07" + cursor, std::nullopt},  // too long
+      {white + "x" + cursor, RGB{255, 255, 255}},                           // typed in between
+      {white + "\x1b[" + std::string(30, '1') + "R", RGB{255, 255, 255}},    // long report
+  };
+  for (const Case& c : kCases) {
+    FakeTerminal terminal{c.input + "later"};
+    EXPECT_EQ(QueryBackgroundColor(terminal), c.want) << c.input;
+    EXPECT_EQ(terminal.unread(), "later") << c.input;
+    EXPECT_EQ(terminal.restores(), 1) << c.input;
+  }
 }
 
 TEST(BackgroundQueryTest, FailsWhenOnlyTheCursorReportComes) {

@@ -102,6 +102,17 @@ TEST(ReportEndToEndTest, MemberReport) {
            "───────   ───────────   ──────             ─────────────────" + Spaces(29) + "\n" +
            "rita      Rita Report   rita@example.org   " + std::string(kOldTime) + "   \n" +
            "\n"},
+      // Bidirectional embeddings, overrides and isolates are shown, so nothing is reordered.
+      {"bidirectional formatting", {"members", "bidi"}, {},
+       "\n"
+       "👥 bidi (right \\u202eto left\\u202c end) ∑:1 📅 " + std::string(kOldTime) + "\n\n" +
+           "Account   Displayname" + Spaces(29) + "E-Mail" + Spaces(12) + "Last Modification" +
+           Spaces(29) + "\n" +
+           "───────   ───────────" + Spaces(29) + "──────" + Spaces(12) + "─────────────────" +
+           Spaces(29) + "\n" +
+           "ivy       \\u2067Ivy\\u2069 Isolate \\u202aX\\u202d   ivy@example.org   " +
+           std::string(kOldTime) + "   \n" +
+           "\n"},
   });
 }
 

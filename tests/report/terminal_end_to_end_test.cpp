@@ -2,6 +2,8 @@
 // background query and its answers, the terminal modes afterwards, and the terminal width.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -76,6 +78,49 @@ TEST(TerminalReportTest, BackgroundQueryChoosesTheVariant) {
     EXPECT_EQ(result.out, std::string(kBackgroundQuery) + LonelyIn256Colours(c.dark)) << c.name;
     EXPECT_TRUE(result.echo) << c.name;
     EXPECT_TRUE(result.canonical) << c.name;
+  }
+}
+
+// A signal that ends the program during the query (Ctrl-C, the quit key, a hang-up, kill) still
+// gives the shell its echo and line editing back, and ends the program as that signal does.
+TEST(TerminalReportTest, SignalDuringTheQueryRestoresTheModes) {
+  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    testsupport::TerminalRun run;
+    run.args = {"members", "lonely"};
+    run.signal = signal_number;
+    const auto result = RunOnTerminal(run, {{"TERM", "xterm-256color"}});
+    EXPECT_EQ(result.status, 128 + signal_number) << signal_number;
+    EXPECT_EQ(result.out, kBackgroundQuery) << signal_number;
+    EXPECT_EQ(result.err, "") << signal_number;
+    EXPECT_TRUE(result.echo) << signal_number;
+    EXPECT_TRUE(result.canonical) << signal_number;
+  }
+}
+
+// A key typed ahead of the replies, or a reply too long to be one, breaks the exchange; its
+// bytes are read and dropped and none are left for the shell. Without a colour from the
+// answer, COLORFGBG (dark) decides.
+TEST(TerminalReportTest, BrokenRepliesLeaveNothingForTheShell) {
+  const std::string white = "\x1b]11;rgb:ffff/ffff/ffff\x1b\\";
+  struct Case {
+    std::string answer;
+    bool dark;
+  };
+  const Case kCases[] = {
+      {"x" + white + std::string(kCursorReport), true},
+      {"\x1b]11;rgb:" + std::string(40, 'f') + "\a" + std::string(kCursorReport), true},
+      {white + "\x1b[" + std::string(40, '1') + "R", false},
+  };
+  for (const Case& c : kCases) {
+    testsupport::TerminalRun run;
+    run.args = {"members", "lonely"};
+    run.answer = c.answer;
+    const auto result = RunOnTerminal(run, {{"TERM", "xterm-256color"}, {"COLORFGBG", "15;0"}});
+    EXPECT_EQ(result.status, 0) << c.answer;
+    EXPECT_EQ(result.out, std::string(kBackgroundQuery) + LonelyIn256Colours(c.dark)) << c.answer;
+    EXPECT_EQ(result.unread, "") << c.answer;
+    EXPECT_TRUE(result.echo) << c.answer;
+    EXPECT_TRUE(result.canonical) << c.answer;
   }
 }
 

@@ -61,6 +61,21 @@ bool ReadInto(int fd, std::string& sink) {
   return got > 0 || (got < 0 && errno == EINTR);
 }
 
+// What the terminal holds as input for the next reader, taken without waiting: the slave side
+// is switched to non-canonical input, so a line without its end is returned as well.
+std::string PendingInput(int slave) {
+  termios modes{};
+  if (tcgetattr(slave, &modes) != 0) return "(modes unreadable)";
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  modes.c_cc[VMIN] = 0;
+  modes.c_cc[VTIME] = 0;
+  tcsetattr(slave, TCSANOW, &modes);
+  std::string pending;
+  while (ReadInto(slave, pending) && pending.size() < 65536) {
+  }
+  return pending;
+}
+
 }  // namespace
 
 TerminalResult RunZelkOnTerminal(const TerminalRun& run) {
@@ -101,15 +116,20 @@ TerminalResult RunZelkOnTerminal(const TerminalRun& run) {
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
+  // A copy of the slave side stays open, so the input the program leaves unread survives it.
+  Descriptor keeper(fcntl(slave.get(), F_DUPFD_CLOEXEC, 0));
   slave.Close();
   input.Close();
   err_write.Close();
 
   TerminalResult result;
-  bool terminal_open = true, err_open = true, answered = run.answer.empty(), killed = false;
+  bool err_open = true, answered = run.answer.empty() && run.signal == 0, killed = false;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(run.timeout_seconds);
-  while (terminal_open || err_open) {
+  // The program's standard error closes when it ends; the terminal stays open through the
+  // keeper, so its output is collected until then and drained afterwards.
+  fcntl(master.get(), F_SETFL, fcntl(master.get(), F_GETFL) | O_NONBLOCK);
+  while (err_open) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
@@ -117,18 +137,20 @@ TerminalResult RunZelkOnTerminal(const TerminalRun& run) {
       killed = true;
       break;
     }
-    pollfd fds[2] = {{terminal_open ? master.get() : -1, POLLIN, 0},
-                     {err_open ? err_read.get() : -1, POLLIN, 0}};
+    pollfd fds[2] = {{master.get(), POLLIN, 0}, {err_read.get(), POLLIN, 0}};
     if (poll(fds, 2, static_cast<int>(left.count())) < 0) continue;
-    if (fds[0].revents != 0) terminal_open = ReadInto(master.get(), result.out);
+    if (fds[0].revents != 0) ReadInto(master.get(), result.out);
     if (fds[1].revents != 0) err_open = ReadInto(err_read.get(), result.err);
     if (!answered && result.out.find(kBackgroundQuery) != std::string::npos) {
       // Typed on the terminal: the program reads it from its standard output's terminal.
       // A lost answer shows in the program's output, so the result of the write is not needed.
       [[maybe_unused]] const ssize_t typed =
           write(master.get(), run.answer.data(), run.answer.size());
+      if (run.signal != 0) kill(pid, run.signal);
       answered = true;
     }
+  }
+  while (ReadInto(master.get(), result.out)) {
   }
 
   // The master keeps the pair alive, so it still shows the slave's modes after the program.
@@ -139,6 +161,7 @@ TerminalResult RunZelkOnTerminal(const TerminalRun& run) {
   }
   result.status = WaitForExitStatus(pid, killed);
   ExpectNoSanitizerReport(argv_texts.front(), result.status, result.err);
+  result.unread = PendingInput(keeper.get());
   return result;
 }
 

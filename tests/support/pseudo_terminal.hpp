@@ -21,6 +21,7 @@ struct TerminalRun {
   unsigned short columns = 100;  // the window size the terminal reports
   std::string stdin_file;        // when set, standard input reads this file, not the terminal
   std::string answer;            // typed on the terminal once the query arrives; empty: silence
+  int signal = 0;                // sent to the program once the query arrives (after `answer`)
   int timeout_seconds = 30;      // the run is killed after this long
 };
 
@@ -31,6 +32,7 @@ struct TerminalResult {
   int status = -1;  // exit status, or 128 + signal number when killed
   bool echo = false;       // the terminal's ECHO mode after the run
   bool canonical = false;  // the terminal's ICANON mode after the run
+  std::string unread;      // what was typed on the terminal and left for the shell to read
 };
 
 // Runs the binary of this build in a new session whose controlling terminal is a fresh
