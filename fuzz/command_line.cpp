@@ -54,6 +54,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       out, err, [&](const std::string& name) -> std::optional<std::string> {
         if (with_environment && name.starts_with("ZELK_")) return environment_value;
         return std::nullopt;
+      },
+      // A secret is reported inside one of the arguments, at an offset within it.
+      [&args](const std::string& argument, std::size_t offset) {
+        const bool one_of_args = !args.empty() && &argument >= &args.front() &&
+                                 &argument <= &args.back();
+        fuzzcheck::Require(one_of_args, "secret reported outside the arguments", argument);
+        fuzzcheck::Require(offset <= argument.size(), "secret offset past its argument",
+                           argument);
       }};
   const cli::RunOutcome outcome = cli::RunCommandLine(app, args, context);
 

@@ -1,4 +1,4 @@
-// Fuzzes control-character escaping and display width on arbitrary bytes.
+// Fuzzes control-character escaping of cells and diagnostics, and display width, on any bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::string escaped = EscapeControlCharacters(input);
   fuzzcheck::RequireTerminalSafe(escaped, "escaped text holds a control character");
+  fuzzcheck::RequireNoBidiControls(escaped, "escaped text holds a bidi control");
+
+  // A diagnostic line keeps no TAB, CR or LF either, so it stays one line.
+  const std::string diagnostic = EscapeDiagnosticText(input);
+  fuzzcheck::RequireTerminalSafe(diagnostic, "escaped diagnostic holds a control character");
+  fuzzcheck::Require(diagnostic.find_first_of("\t\n") == std::string::npos,
+                     "escaped diagnostic spans lines", diagnostic);
   // Escaping only adds text; it never drops bytes.
   fuzzcheck::Require(escaped.size() >= input.size(), "escaping lost bytes", escaped);
 

@@ -90,9 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ReportTools tools{renderer, clock, term_width};
   // Without colour no escape sequence may appear at all; with colour only the styles' own.
   const bool styled = depth != ColorDepth::None;
-  fuzzcheck::RequireTerminalSafe(GroupsTableText(groups, tools), "group table", styled);
-  fuzzcheck::RequireTerminalSafe(GroupsWithMembersText(with_members, tools), "member report",
-                                 styled);
+  const std::string group_table = GroupsTableText(groups, tools);
+  fuzzcheck::RequireTerminalSafe(group_table, "group table", styled);
+  fuzzcheck::RequireNoBidiControls(group_table, "bidi control in the group table");
+  const std::string member_report = GroupsWithMembersText(with_members, tools);
+  fuzzcheck::RequireTerminalSafe(member_report, "member report", styled);
+  fuzzcheck::RequireNoBidiControls(member_report, "bidi control in the member report");
   CheckJSON(JSONReportText(groups), groups.size());
   CheckJSON(JSONReportText(with_members), with_members.size());
   return 0;
