@@ -160,6 +160,7 @@ TerminalResult RunZelkOnTerminal(const TerminalRun& run) {
     result.canonical = (after.c_lflag & ICANON) != 0;
   }
   result.status = WaitForExitStatus(pid, killed);
+  ExpectNoSanitizerReport(argv_texts.front(), result.status, result.err);
   result.unread = PendingInput(keeper.get());
   return result;
 }

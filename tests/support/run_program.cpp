@@ -15,6 +15,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 namespace {
 
@@ -24,6 +26,16 @@ void CloseIfOpen(int& fd) {
 }
 
 }  // namespace
+
+void ExpectNoSanitizerReport(const std::string& program, int status, const std::string& err) {
+  const bool reported = err.find("ERROR: AddressSanitizer") != std::string::npos ||
+                        err.find("ERROR: LeakSanitizer") != std::string::npos ||
+                        err.find(": runtime error: ") != std::string::npos;
+  if (status == kSanitizerReportStatus || reported) {
+    ADD_FAILURE() << "sanitizer report from " << program << " (status " << status << "):\n"
+                  << err;
+  }
+}
 
 int WaitForExitStatus(pid_t pid, bool killed, long* max_rss_kib) {
   int wstatus = 0;
@@ -125,6 +137,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   CloseIfOpen(out_fd);
   CloseIfOpen(err_fd);
   result.status = WaitForExitStatus(pid, killed, &result.max_rss_kib);
+  ExpectNoSanitizerReport(program, result.status, result.err);
   return result;
 }
 

@@ -21,6 +21,14 @@ struct ProgramResult {
 // The environment of a run: exactly these variables, nothing inherited.
 using Environment = std::map<std::string, std::string>;
 
+// The status with which a program of the sanitizer build ends after an error report.
+inline constexpr int kSanitizerReportStatus = 99;
+
+// Fails the running test when `program` ended with kSanitizerReportStatus or its standard
+// error holds a sanitizer report, showing that report, so a fault in a child process fails
+// the test that ran it whatever the test itself checks.
+void ExpectNoSanitizerReport(const std::string& program, int status, const std::string& err);
+
 // Waits for `pid` and returns its exit status, 128 + the signal number when a signal ended
 // it, or 128 + SIGKILL when the caller `killed` it for running too long. Stores the process's
 // largest resident set in `max_rss_kib` when that is given.

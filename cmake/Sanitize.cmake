@@ -1,0 +1,23 @@
+# Optional instrumented builds: the sanitizer suite (g++) and the fuzz targets (clang with libFuzzer).
+option(ZELK_SANITIZE "Build everything with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer" OFF)
+option(ZELK_BUILD_FUZZ "Build the libFuzzer targets under fuzz/ (needs clang)" OFF)
+
+if(ZELK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  # Every program of the build reports with exit status 99 and the project's leak suppressions,
+  # even when a test runs it with a cleared environment.
+  add_library(zelk_sanitizer_options OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/sanitize/default_options.cpp)
+  target_compile_definitions(zelk_sanitizer_options PRIVATE
+    ZELK_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/sanitize/lsan.supp")
+  link_libraries(zelk_sanitizer_options)
+endif()
+
+if(ZELK_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ZELK_BUILD_FUZZ needs clang, for example -DCMAKE_CXX_COMPILER=clang++-19")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,20 @@
+// Default sanitizer settings compiled into every program of the sanitizer build.
+// Tests start the tool with a cleared environment, so *SAN_OPTIONS variables would not reach
+// it; these defaults make any report end the process with the distinctive status 99, which
+// the test support treats as a failure of the test that ran the program.
+extern "C" {
+
+const char* __asan_default_options() {
+  return "exitcode=99:halt_on_error=1:abort_on_error=0:detect_leaks=1:"
+         "detect_stack_use_after_return=1:strict_string_checks=1";
+}
+
+const char* __ubsan_default_options() {
+  return "exitcode=99:halt_on_error=1:abort_on_error=0:print_stacktrace=1";
+}
+
+const char* __lsan_default_options() {
+  return "exitcode=99:suppressions=" ZELK_LSAN_SUPPRESSIONS;
+}
+
+}  // extern "C"
