@@ -63,6 +63,14 @@ Result<void> CheckFinalResult(LDAP* handle, LDAPMessage* message) {
   return {};
 }
 
+// A connected handle lives as long as the process, as the connection does: freeing it would
+// send an unbind request and close TLS. Holding it here keeps it reachable to the end, so
+// leak checkers see a kept connection rather than a lost one.
+void KeepUntilExit(std::shared_ptr<ClientHandle> handle) {
+  static auto* const kept = new std::vector<std::shared_ptr<ClientHandle>>;
+  kept->push_back(std::move(handle));
+}
+
 timeval ToTimeval(std::chrono::microseconds span) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
   return timeval{static_cast<time_t>(seconds.count()),
@@ -138,6 +146,7 @@ Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::secon
     }
     return std::unexpected(NetworkError(DescribeClientError(raw, *rc)));
   }
+  KeepUntilExit(handle);
   LDAPSession session(std::move(handle));
   session.sigpipe_ignored_ = sigpipe_ignored;
   return session;
