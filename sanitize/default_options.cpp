@@ -14,7 +14,8 @@ const char* __ubsan_default_options() {
 }
 
 const char* __lsan_default_options() {
-  return "exitcode=99:suppressions=" ZELK_LSAN_SUPPRESSIONS;
+  // A suppressed leak must not add a summary to standard error, which the tests compare.
+  return "exitcode=99:print_suppressions=0:suppressions=" ZELK_LSAN_SUPPRESSIONS;
 }
 
 }  // extern "C"
