@@ -10,6 +10,7 @@
 #include "directory/client_error.hpp"
 #include "directory/connect_deadline.hpp"
 #include "directory/entry_reader.hpp"
+#include "directory/message_size_limit.hpp"
 #include "directory/read_ahead.hpp"
 #include "directory/result_error.hpp"
 #include "directory/sigpipe_guard.hpp"
@@ -100,6 +101,7 @@ Result<void> Configure(ClientHandle& owner, const timeval& timeout) {
       {LDAP_OPT_CONNECT_CB, owner.deadline->Callbacks()},
       {LDAP_OPT_CONNECT_CB, owner.diagnosis.Callbacks()},
       {LDAP_OPT_CONNECT_CB, ReadAheadCallbacks()},
+      {LDAP_OPT_CONNECT_CB, MessageSizeLimitCallbacks()},
       {LDAP_OPT_X_TLS_REQUIRE_CERT, &demand},
   };
   for (const auto& setting : settings) {

@@ -15,13 +15,15 @@ constexpr long kMaxRssKib = 128 * 1024;
 
 json Oversized(unsigned long long length) { return {{"op", "oversized"}, {"length", length}}; }
 
+// An answer that claims more than the largest real answer is refused as soon as its length
+// arrives, also when the server then stalls instead of closing.
 TEST(HostileTransportTest, ClaimedLengthsAreNotAllocated) {
   const unsigned long long kLengths[] = {0x7ffffff0ULL, 0xffffffffULL, 0x7fffffffffffffffULL,
                                          0xffffffffffffffffULL};
   std::vector<HostileCase> cases;
   for (auto length : kLengths) {
     cases.push_back({BindScenario({Oversized(length), Act("close_notify")}), {"groups", "alice"}});
-    cases.push_back({Scenario({GroupEntry("adm", {"bob"}), Oversized(length), Act("close_notify")}),
+    cases.push_back({Scenario({GroupEntry("adm", {"bob"}), Oversized(length), Act("stall")}),
                      {"groups", "alice"}});
   }
   const std::vector<HostileRun> runs = RunCases(cases);
@@ -64,7 +66,6 @@ TEST(HostileTransportTest, StalledAnswersKeepTheToolWaitingSilently) {
       {"stall after one entry",
        Scenario({GroupEntry("adm", {"bob"}), Act("stall")}),
        {"bind", "search"}},
-      {"stall inside a claimed length", Scenario({Oversized(0x7ffffff0ULL)}), {"bind", "search"}},
   };
   std::vector<std::future<HostileRun>> waiting;
   for (const auto& c : kCases) {
