@@ -4,6 +4,15 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// Deeper nesting than any configuration needs is refused early: the YAML scanner's work per
+// token grows with the depth of open flow collections, so a file of a million "[" would keep
+// it busy for minutes.
+constexpr std::size_t kMaxNesting = 10000;
+
+}  // namespace
+
 void YAMLNodeReader::Remember(const std::string& anchor, const YAMLNode& node) {
   if (!anchor.empty()) anchors_[anchor] = node;
 }
@@ -33,6 +42,11 @@ Result<YAMLNode> YAMLNodeReader::ReadNode(YAMLEvent event) {
       case YAMLEventType::MappingStart: {
         const auto kind = event.type == YAMLEventType::SequenceStart ? YAMLNodeKind::Sequence
                                                                      : YAMLNodeKind::Mapping;
+        if (open.size() == kMaxNesting) {
+          return std::unexpected(Error::Plain("yaml: line " + std::to_string(event.line) +
+                                              ": collections nested deeper than " +
+                                              std::to_string(kMaxNesting) + " levels"));
+        }
         open.emplace_back(event.anchor, YAMLNode{kind, event.tag, {}, false, event.line});
         break;
       }

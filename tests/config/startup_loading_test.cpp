@@ -35,6 +35,9 @@ TEST(StartupLoadingTest, UndecodableFileEndsTheRunNamingTheExpandedPath) {
        "yaml: unmarshal errors:\n"
        "  line 1: cannot unmarshal !!str `636` into uint\n"
        "  line 2: cannot unmarshal !!seq into string"},
+      // A megabyte of nested flow sequences ends at the nesting limit, not minutes later.
+      {"servername: " + std::string(1 << 20, '[') + "\n",
+       "yaml: line 1: collections nested deeper than 10000 levels"},
   };
   for (const Case& c : cases) {
     TempDir home;
