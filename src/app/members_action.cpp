@@ -4,7 +4,7 @@
 #include "app/lookup_error_report.hpp"
 #include "app/search_string.hpp"
 #include "common/log.hpp"
-#include "directory/connect.hpp"
+#include "connection/connect.hpp"
 #include "directory/lookups.hpp"
 #include "report/json_report.hpp"
 #include "report/member_report.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/error.hpp"
-#include "directory/ldap_session.hpp"
+#include "connection/ldap_session.hpp"
 #include "records/records.hpp"
 
 // Attributes asked for by the group searches and by the account search, in the order sent.

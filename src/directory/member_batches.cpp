@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "config/organisation.hpp"
+#include "connection/result_error.hpp"
+#include "connection/search_pipeline.hpp"
 #include "directory/filters.hpp"
 #include "directory/lookup_errors.hpp"
 #include "directory/lookups.hpp"
 #include "directory/name_match.hpp"
-#include "directory/result_error.hpp"
-#include "directory/search_pipeline.hpp"
 #include "records/placeholder_user.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/error.hpp"
-#include "directory/ldap_session.hpp"
+#include "connection/ldap_session.hpp"
 #include "records/records.hpp"
 
 // How member names are searched together: names per shared search, and shared searches

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "directory/hostile_runs.hpp"
+#include "support/hostile_runs.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // real binary: they reach the terminal only escaped, in reports and in fatal lines.
 #include <gtest/gtest.h>
 
-#include "directory/hostile_runs.hpp"
+#include "support/hostile_runs.hpp"
 
 namespace {
 

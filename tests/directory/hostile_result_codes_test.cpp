@@ -2,7 +2,7 @@
 // through the real binary: the bind carries a diagnostic, the search none.
 #include <gtest/gtest.h>
 
-#include "directory/hostile_runs.hpp"
+#include "support/hostile_runs.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "directory/directory_test_support.hpp"
 #include "records/placeholder_user.hpp"
+#include "support/directory_sessions.hpp"
 #include "support/loopback_sockets.hpp"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "config/organisation.hpp"
-#include "directory/directory_test_support.hpp"
 #include "directory/filters.hpp"
 #include "directory/lookups.hpp"
 #include "directory/member_batches.hpp"
 #include "directory/record_description.hpp"
 #include "records/placeholder_user.hpp"
+#include "support/directory_sessions.hpp"
 #include "support/loopback_sockets.hpp"
 
 namespace {

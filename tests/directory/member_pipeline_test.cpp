@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "config/organisation.hpp"
-#include "directory/directory_test_support.hpp"
+#include "connection/search_pipeline.hpp"
 #include "directory/filters.hpp"
 #include "directory/lookups.hpp"
 #include "directory/record_description.hpp"
-#include "directory/search_pipeline.hpp"
 #include "records/placeholder_user.hpp"
+#include "support/directory_sessions.hpp"
 #include "support/loopback_sockets.hpp"
 
 namespace {

@@ -1,12 +1,12 @@
 // Tests opening and authenticating the directory connection against loopback servers.
-#include "directory/connect.hpp"
+#include "connection/connect.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "directory/directory_test_support.hpp"
+#include "support/directory_sessions.hpp"
 #include "support/loopback_sockets.hpp"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <thread>
 
-#include "directory/connect.hpp"
-#include "directory/directory_test_support.hpp"
+#include "connection/connect.hpp"
+#include "support/directory_sessions.hpp"
 #include "support/loopback_sockets.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // Sets the largest answer the client reads from the directory connection.
-#include "directory/message_size_limit.hpp"
+#include "connection/message_size_limit.hpp"
 
 #include <ldap.h>
 

@@ -1,5 +1,5 @@
 // Bounds the whole connect of the LDAP client by one deadline.
-#include "directory/connect_deadline.hpp"
+#include "connection/connect_deadline.hpp"
 
 #include <ldap.h>
 #include <sys/socket.h>

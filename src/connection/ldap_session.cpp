@@ -1,5 +1,5 @@
 // The thin layer over libldap: opening, binding and searching one connection.
-#include "directory/ldap_session.hpp"
+#include "connection/ldap_session.hpp"
 
 #include <ldap.h>
 #include <sys/time.h>
@@ -7,15 +7,15 @@
 #include <atomic>
 #include <utility>
 
-#include "directory/client_error.hpp"
-#include "directory/connect_deadline.hpp"
-#include "directory/entry_reader.hpp"
-#include "directory/message_size_limit.hpp"
-#include "directory/read_ahead.hpp"
-#include "directory/result_error.hpp"
-#include "directory/sigpipe_guard.hpp"
-#include "directory/tls_diagnosis.hpp"
-#include "directory/tls_settings.hpp"
+#include "connection/client_error.hpp"
+#include "connection/connect_deadline.hpp"
+#include "connection/entry_reader.hpp"
+#include "connection/message_size_limit.hpp"
+#include "connection/read_ahead.hpp"
+#include "connection/result_error.hpp"
+#include "connection/sigpipe_guard.hpp"
+#include "connection/tls_diagnosis.hpp"
+#include "connection/tls_settings.hpp"
 
 // Owns the client's handle. A handle that connected is never freed: freeing it sends an
 // unbind request and closes TLS, and the connection is meant to end only with the process.

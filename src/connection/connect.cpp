@@ -1,5 +1,5 @@
 // Connects to the configured server and binds with the service account.
-#include "directory/connect.hpp"
+#include "connection/connect.hpp"
 
 #include <utility>
 

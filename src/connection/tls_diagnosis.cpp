@@ -1,5 +1,5 @@
 // Records the server's first byte and the client's verification reports of one connect.
-#include "directory/tls_diagnosis.hpp"
+#include "connection/tls_diagnosis.hpp"
 
 #include <ldap.h>
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "directory/socket_layers.hpp"
+#include "connection/socket_layers.hpp"
 
 namespace {
 

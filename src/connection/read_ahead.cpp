@@ -1,9 +1,9 @@
 // Installs the client's read-ahead layer between TCP and TLS.
-#include "directory/read_ahead.hpp"
+#include "connection/read_ahead.hpp"
 
 #include <ldap.h>
 
-#include "directory/socket_layers.hpp"
+#include "connection/socket_layers.hpp"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Reads a search entry straight out of the client's message buffer.
-#include "directory/entry_reader.hpp"
+#include "connection/entry_reader.hpp"
 
 #include <ldap.h>
 
 #include <cstddef>
 #include <memory>
 
-#include "directory/client_error.hpp"
+#include "connection/client_error.hpp"
 
 namespace {
 

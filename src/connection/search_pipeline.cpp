@@ -1,5 +1,5 @@
 // Sends searches ahead within a window and collects their answers by message ID, in order.
-#include "directory/search_pipeline.hpp"
+#include "connection/search_pipeline.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,5 +1,5 @@
 // Tests the texts of the LDAP client's errors.
-#include "directory/result_error.hpp"
+#include "connection/result_error.hpp"
 
 #include <gtest/gtest.h>
 

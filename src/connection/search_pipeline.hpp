@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/error.hpp"
-#include "directory/ldap_session.hpp"
+#include "connection/ldap_session.hpp"
 #include "records/directory_entry.hpp"
 
 // A series of `count` searches over one session, made by `request(i)` for i = 0 .. count-1.

@@ -4,7 +4,7 @@
 
 #include <future>
 
-#include "directory/hostile_runs.hpp"
+#include "support/hostile_runs.hpp"
 
 namespace {
 

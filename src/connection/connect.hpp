@@ -6,8 +6,8 @@
 
 #include "common/error.hpp"
 #include "config/config.hpp"
-#include "directory/ldap_session.hpp"
-#include "directory/server_url.hpp"
+#include "connection/ldap_session.hpp"
+#include "connection/server_url.hpp"
 
 // How long name resolution, TCP connect and TLS handshake may take together.
 inline constexpr std::chrono::seconds kConnectBound{60};

@@ -1,5 +1,5 @@
 // Blocks SIGPIPE around client calls and takes a signal raised meanwhile.
-#include "directory/sigpipe_guard.hpp"
+#include "connection/sigpipe_guard.hpp"
 
 #include <pthread.h>
 

@@ -1,5 +1,5 @@
 // Prepares the client's shared TLS context away from the working directory.
-#include "directory/tls_settings.hpp"
+#include "connection/tls_settings.hpp"
 
 #include <fcntl.h>
 #include <ldap.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "directory/client_error.hpp"
+#include "connection/client_error.hpp"
 
 namespace {
 

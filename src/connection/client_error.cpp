@@ -1,5 +1,5 @@
 // Turns the LDAP client's return codes and diagnostics into result errors.
-#include "directory/client_error.hpp"
+#include "connection/client_error.hpp"
 
 #include <ldap.h>
 
@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "directory/result_error.hpp"
+#include "connection/result_error.hpp"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Result-code names and the texts of the LDAP client's errors.
-#include "directory/result_error.hpp"
+#include "connection/result_error.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,11 @@
-// Shared set-up of the directory tests: configurations and sessions for the test directory.
+// Shared set-up of the directory and connection tests: configurations and sessions for the
+// test directory.
 #pragma once
 
 #include <string>
 
 #include "config/config.hpp"
-#include "directory/connect.hpp"
+#include "connection/connect.hpp"
 #include "support/slapd_server.hpp"
 
 namespace directorytest {

@@ -1,12 +1,12 @@
 // Builds exactly one ldaps URL from the configured server name and port.
-#include "directory/server_url.hpp"
+#include "connection/server_url.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-#include "directory/client_error.hpp"
+#include "connection/client_error.hpp"
 
 namespace {
 
