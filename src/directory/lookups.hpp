@@ -29,7 +29,7 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
 
 // The groups named `text` (or whose name contains it when `wildcard` is on), in the server's
 // order, each with one account record per member name (a placeholder where no account exists);
-// never empty. A name listed by several groups is resolved once, mostly in searches shared by
+// never empty. Member lists sent in ranges are completed first, as for LDAPGetGroups. A name listed by several groups is resolved once, mostly in searches shared by
 // many names (see ResolveMemberNames); the result and the error are those of searching each
 // member name on its own, one after another. Fails like LDAPGetGroups; the first failed account
 // search in group and member order fails the whole lookup, and the searches still outstanding

@@ -150,4 +150,88 @@ TEST(RangedMembersTest, RangeFromZeroToTheEndIsTheWholeList) {
   }
 }
 
+// Every way a range sequence can break ends the lookup in its usual words, with a cause that
+// names the group and the broken range; nothing of the group is printed.
+TEST(RangedMembersTest, BrokenRangeSequencesEndTheLookup) {
+  const std::vector<std::string> names = {"carol", "alice", "bob"};
+  // Group adm sends names 0-2, and the first request for the rest (from 3) gets `answer`.
+  auto after_first = [&](const Actions& answer) {
+    json scenario = Scenario({ScriptedGroup({{"memberUid;range=0-2", names}}), Done()});
+    scenario["searches"].push_back(json(answer));
+    return scenario;
+  };
+  auto ranged_entry = [](const std::string& description) {
+    return json{{"op", "entry"}, {"dn", GroupDN("adm")},
+                {"attrs", json::array({json::array({description, json::array({"dave"})})})}};
+  };
+  auto emulated = [](json rules) { return RangedScenario({RangedGroup("adm", 4000, rules)}); };
+  struct Case {
+    std::string what;
+    json scenario;
+    std::string cause;
+  };
+  const Case kCases[] = {
+      {"overlap", emulated({{"answers", {{"1500", "1400-2899"}}}}),
+       "memberUid range 1400-2899 does not start at 1500"},
+      {"gap", emulated({{"answers", {{"1500", "1600-3099"}}}}),
+       "memberUid range 1600-3099 does not start at 1500"},
+      {"first range again", emulated({{"answers", {{"1500", "0-1499"}}}}),
+       "memberUid range 0-1499 does not start at 1500"},
+      {"earlier range again", emulated({{"answers", {{"3000", "1500-2999"}}}}),
+       "memberUid range 1500-2999 does not start at 3000"},
+      {"fewer values than the range names", emulated({{"answers", {{"1500", "1500-4500"}}}}),
+       "memberUid range 1500-4500 holds 2500 values"},
+      {"never ends", emulated({{"endless", true}}),
+       "memberUid ranges do not end after 10000 answers"},
+      {"first range not at 0",
+       Scenario({ScriptedGroup({{"memberUid;range=1-3", names}}), Done()}),
+       "memberUid range 1-3 does not start at 0"},
+      {"range beside the plain list",
+       Scenario({ScriptedGroup({{"memberUid", {"eve"}}, {"memberUid;range=0-2", names}}), Done()}),
+       "memberUid comes more than once"},
+      {"malformed first range",
+       Scenario({ScriptedGroup({{"memberUid;range=0-2;lang-de", names}}), Done()}),
+       "malformed range »memberUid;range=0-2;lang-de«"},
+      {"malformed later range", after_first({ranged_entry("memberUid;range=3-x"), Done()}),
+       "malformed range »memberUid;range=3-x«"},
+      {"answer without a range", after_first({ranged_entry("memberUid"), Done()}),
+       "the answer to memberUid;range=3-* holds no memberUid range"},
+      {"answer without an entry", after_first({Done()}), "0 entries answer memberUid;range=3-*"},
+      {"answer with two entries",
+       after_first({ranged_entry("memberUid;range=3-*"), ranged_entry("memberUid;range=3-*"),
+                    Done()}),
+       "2 entries answer memberUid;range=3-*"},
+      {"refused", after_first({Done(50)}),
+       "fetching memberUid;range=3-*: LDAP Result Code 50 \"Insufficient Access Rights\": "},
+      {"connection lost", after_first({Act("close_notify")}),
+       std::string("fetching memberUid;range=3-*: ") + kConnectionLost},
+  };
+  std::vector<HostileCase> cases;
+  for (const auto& c : kCases) cases.push_back({c.scenario, {"members", "adm"}});
+  cases.push_back({kCases[0].scenario, {"groups", "alice", "--json"}});
+  const std::vector<RangedRun> runs = RunRanged(cases);
+  const std::string kGroup = "member list of »" + GroupDN("adm") + "«: ";
+  for (std::size_t i = 0; i < std::size(kCases); ++i) {
+    EXPECT_EQ(runs[i].result.err, kMembersFailed + kGroup + kCases[i].cause + "\n") << kCases[i].what;
+    EXPECT_EQ(runs[i].result.out, "") << kCases[i].what;
+    EXPECT_EQ(runs[i].result.status, 1) << kCases[i].what;
+  }
+  EXPECT_EQ(runs.back().result.err, kGroupsFailed + kGroup + kCases[0].cause + "\n");
+  EXPECT_EQ(runs.back().result.status, 1);
+}
+
+// Of several groups whose ranges break, the one the server sent first is reported, as if the
+// groups had been completed one after another, although a later one broke in an earlier round.
+TEST(RangedMembersTest, FirstBrokenGroupInServerOrderIsReported) {
+  const std::vector<json> groups = {
+      RangedGroup("big-a", 4500, {{"answers", {{"3000", "2900-*"}}}}),
+      RangedGroup("big-b", 3000, {{"answers", {{"1500", "1400-*"}}}})};
+  const std::vector<RangedRun> runs = RunRanged({{RangedScenario(groups), {"members", "-w", "big"}}});
+  EXPECT_EQ(runs[0].result.err,
+            "Error searching ZELK-LDAP for group memberships: error searching for group »big« in "
+            "ZELK-LDAP: member list of »" + GroupDN("big-a") +
+                "«: memberUid range 2900-* does not start at 3000\n");
+  EXPECT_EQ(runs[0].result.status, 1);
+}
+
 }  // namespace
