@@ -21,16 +21,18 @@ const std::string kBobDN = "cn=bob,ou=people,dc=example,dc=org";
 // Group adm (member bob) and account bob, with every name in the given spelling.
 json SpelledScenario(bool upper) {
   auto name = [upper](std::string lower, std::string schema) { return upper ? schema : lower; };
-  const json group = Entry(kGroupDN, {{name("objectClass", "OBJECTCLASS"), "posixGroup"},
-                                      {name("cn", "CN"), "adm"},
-                                      {name("createTimestamp", "createTimeStamp"), "20240101000000Z"},
-                                      {name("modifyTimestamp", "modifyTimeStamp"), "20240229123000Z"},
-                                      {name("description", "Description"), "Admins"},
-                                      {name("memberUid", "MEMBERUID"), "bob"}});
-  const json account = Entry(kBobDN, {{name("cn", "CN"), "bob"},
-                                      {name("modifyTimestamp", "modifyTimeStamp"), "20240102030405Z"},
-                                      {name("displayName", "DisplayName"), "Bob"},
-                                      {name("mail", "MAIL"), "bob@example.org"}});
+  const json group =
+      Entry(kGroupDN, {{name("objectClass", "OBJECTCLASS"), "posixGroup"},
+                       {name("cn", "CN"), "adm"},
+                       {name("createTimestamp", "createTimeStamp"), "20240101000000Z"},
+                       {name("modifyTimestamp", "modifyTimeStamp"), "20240229123000Z"},
+                       {name("description", "Description"), "Admins"},
+                       {name("memberUid", "MEMBERUID"), "bob"}});
+  const json account =
+      Entry(kBobDN, {{name("cn", "CN"), "bob"},
+                     {name("modifyTimestamp", "modifyTimeStamp"), "20240102030405Z"},
+                     {name("displayName", "DisplayName"), "Bob"},
+                     {name("mail", "MAIL"), "bob@example.org"}});
   return Scenario({group, Done()}, {account, Done()});
 }
 
@@ -58,9 +60,10 @@ const std::string kMembersJSON = std::string("[\n  {\n    \"group\": {\n") + kGr
                                  "]\n";
 
 TEST(AttributeSpellingTest, SchemaSpellingGivesTheSameReports) {
-  const std::vector<std::string> kArgs[] = {
-      {"members", "adm", "--json"}, {"groups", "bob", "--json"}, {"members", "adm"},
-      {"groups", "bob"}};
+  const std::vector<std::string> kArgs[] = {{"members", "adm", "--json"},
+                                            {"groups", "bob", "--json"},
+                                            {"members", "adm"},
+                                            {"groups", "bob"}};
   std::vector<HostileCase> cases;
   for (bool upper : {false, true}) {
     for (const auto& args : kArgs) cases.push_back({SpelledScenario(upper), args});

@@ -56,7 +56,8 @@ std::vector<RangedRun> RunRanged(const std::vector<HostileCase>& cases) {
     if (event["event"] != "request" || event["op"] != "search" || event["scope"] != 0) continue;
     const std::string base = event["base"];
     std::string searched = base.substr(3, base.find(',') - 3);
-    for (const auto& attribute : event["attributes"]) searched += " " + attribute.get<std::string>();
+    for (const auto& attribute : event["attributes"])
+      searched += " " + attribute.get<std::string>();
     runs[event["connection"].get<std::size_t>()].range_searches.push_back(searched);
   }
   return runs;
@@ -78,7 +79,8 @@ TEST(RangedMembersTest, ReportsEqualThoseOfADirectoryWithoutTheLimit) {
   std::vector<HostileCase> cases;
   for (int count : kCounts) {
     for (const auto& args : kArgs) {
-      for (int limit : {1500, 0}) cases.push_back({RangedScenario({RangedGroup("big", count)}, limit), args});
+      for (int limit : {1500, 0})
+        cases.push_back({RangedScenario({RangedGroup("big", count)}, limit), args});
     }
   }
   const std::vector<RangedRun> runs = RunRanged(cases);
@@ -113,10 +115,10 @@ TEST(RangedMembersTest, WildcardLookupFetchesTheGroupsRangesTogether) {
       RunRanged({{RangedScenario(groups), args}, {RangedScenario(groups, 0), args}});
   EXPECT_EQ(runs[0].result.err, "");
   EXPECT_EQ(runs[0].result.out, runs[1].result.out);
-  EXPECT_EQ(runs[0].range_searches,
-            (std::vector<std::string>{"big-a memberUid;range=1500-*", "big-b memberUid;range=1500-*",
-                                      "big-a memberUid;range=3000-*",
-                                      "big-a memberUid;range=4500-*"}));
+  EXPECT_EQ(
+      runs[0].range_searches,
+      (std::vector<std::string>{"big-a memberUid;range=1500-*", "big-b memberUid;range=1500-*",
+                                "big-a memberUid;range=3000-*", "big-a memberUid;range=4500-*"}));
   const json report = json::parse(runs[0].result.out);
   ASSERT_EQ(report.size(), 3u);
   EXPECT_EQ(report[0]["group"]["memberUid"].size(), 4501u);
@@ -161,7 +163,8 @@ TEST(RangedMembersTest, BrokenRangeSequencesEndTheLookup) {
     return scenario;
   };
   auto ranged_entry = [](const std::string& description) {
-    return json{{"op", "entry"}, {"dn", GroupDN("adm")},
+    return json{{"op", "entry"},
+                {"dn", GroupDN("adm")},
                 {"attrs", json::array({json::array({description, json::array({"dave"})})})}};
   };
   auto emulated = [](json rules) { return RangedScenario({RangedGroup("adm", 4000, rules)}); };
@@ -183,8 +186,7 @@ TEST(RangedMembersTest, BrokenRangeSequencesEndTheLookup) {
        "memberUid range 1500-4500 holds 2500 values"},
       {"never ends", emulated({{"endless", true}}),
        "memberUid ranges do not end after 10000 answers"},
-      {"first range not at 0",
-       Scenario({ScriptedGroup({{"memberUid;range=1-3", names}}), Done()}),
+      {"first range not at 0", Scenario({ScriptedGroup({{"memberUid;range=1-3", names}}), Done()}),
        "memberUid range 1-3 does not start at 0"},
       {"range beside the plain list",
        Scenario({ScriptedGroup({{"memberUid", {"eve"}}, {"memberUid;range=0-2", names}}), Done()}),
@@ -198,8 +200,8 @@ TEST(RangedMembersTest, BrokenRangeSequencesEndTheLookup) {
        "the answer to memberUid;range=3-* holds no memberUid range"},
       {"answer without an entry", after_first({Done()}), "0 entries answer memberUid;range=3-*"},
       {"answer with two entries",
-       after_first({ranged_entry("memberUid;range=3-*"), ranged_entry("memberUid;range=3-*"),
-                    Done()}),
+       after_first(
+           {ranged_entry("memberUid;range=3-*"), ranged_entry("memberUid;range=3-*"), Done()}),
        "2 entries answer memberUid;range=3-*"},
       {"refused", after_first({Done(50)}),
        "fetching memberUid;range=3-*: LDAP Result Code 50 \"Insufficient Access Rights\": "},
@@ -212,7 +214,8 @@ TEST(RangedMembersTest, BrokenRangeSequencesEndTheLookup) {
   const std::vector<RangedRun> runs = RunRanged(cases);
   const std::string kGroup = "member list of »" + GroupDN("adm") + "«: ";
   for (std::size_t i = 0; i < std::size(kCases); ++i) {
-    EXPECT_EQ(runs[i].result.err, kMembersFailed + kGroup + kCases[i].cause + "\n") << kCases[i].what;
+    EXPECT_EQ(runs[i].result.err, kMembersFailed + kGroup + kCases[i].cause + "\n")
+        << kCases[i].what;
     EXPECT_EQ(runs[i].result.out, "") << kCases[i].what;
     EXPECT_EQ(runs[i].result.status, 1) << kCases[i].what;
   }
@@ -226,11 +229,12 @@ TEST(RangedMembersTest, FirstBrokenGroupInServerOrderIsReported) {
   const std::vector<json> groups = {
       RangedGroup("big-a", 4500, {{"answers", {{"3000", "2900-*"}}}}),
       RangedGroup("big-b", 3000, {{"answers", {{"1500", "1400-*"}}}})};
-  const std::vector<RangedRun> runs = RunRanged({{RangedScenario(groups), {"members", "-w", "big"}}});
+  const std::vector<RangedRun> runs =
+      RunRanged({{RangedScenario(groups), {"members", "-w", "big"}}});
   EXPECT_EQ(runs[0].result.err,
             "Error searching ZELK-LDAP for group memberships: error searching for group »big« in "
-            "ZELK-LDAP: member list of »" + GroupDN("big-a") +
-                "«: memberUid range 2900-* does not start at 3000\n");
+            "ZELK-LDAP: member list of »" +
+                GroupDN("big-a") + "«: memberUid range 2900-* does not start at 3000\n");
   EXPECT_EQ(runs[0].result.status, 1);
 }
 
