@@ -24,10 +24,19 @@ struct FoldedEqual {
   }
 };
 
-// True for an attribute description whose type is cn, with or without options.
-bool IsCommonName(std::string_view description) {
-  std::string_view type = description.substr(0, description.find(';'));
-  return type.size() == 2 && FoldASCII(type[0]) == 'c' && FoldASCII(type[1]) == 'n';
+// True when the type of an attribute description (what precedes its options) is `type`,
+// ignoring ASCII case.
+bool DescriptionHasType(std::string_view description, std::string_view type) {
+  return FoldedEqual{}(description.substr(0, description.find(';')), type);
+}
+
+// True when some attribute of `entry` has a type that is none of `requested`.
+bool HasUnrequestedType(const DirectoryEntry& entry, std::span<const std::string> requested) {
+  return std::ranges::any_of(entry.attributes, [requested](const DirectoryAttribute& attribute) {
+    return std::ranges::none_of(requested, [&attribute](const std::string& type) {
+      return DescriptionHasType(attribute.name, type);
+    });
+  });
 }
 
 }  // namespace
@@ -43,7 +52,8 @@ bool IsPlainName(std::string_view text) {
 }
 
 BatchAttribution AttributeBatch(std::span<const std::string_view> names,
-                                const std::vector<DirectoryEntry>& entries) {
+                                const std::vector<DirectoryEntry>& entries,
+                                std::span<const std::string> requested) {
   std::unordered_map<std::string_view, std::vector<std::size_t>, FoldedHash, FoldedEqual> by_name;
   for (std::size_t i = 0; i < names.size(); ++i) by_name[names[i]].push_back(i);
 
@@ -57,7 +67,7 @@ BatchAttribution AttributeBatch(std::span<const std::string_view> names,
     near.clear();
     bool all_plain = true;
     for (const DirectoryAttribute& attribute : entries[e].attributes) {
-      if (!IsCommonName(attribute.name)) continue;
+      if (!DescriptionHasType(attribute.name, "cn")) continue;
       for (const std::string& value : attribute.values) {
         if (!IsPlainName(value)) all_plain = false;
         auto found = by_name.find(value);
@@ -65,7 +75,7 @@ BatchAttribution AttributeBatch(std::span<const std::string_view> names,
         for (std::size_t i : found->second) (names[i] == value ? counted : near).push_back(i);
       }
     }
-    if (counted.empty()) {
+    if (counted.empty() || HasUnrequestedType(entries[e], requested)) {
       result.unexplained_entry = true;
       return result;
     }
