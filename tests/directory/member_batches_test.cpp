@@ -134,6 +134,8 @@ TEST(MemberBatchesTest, LookupsEqualOneSearchPerName) {
       {"shape-p", true, kTwoDN, kTwoPassword},  // shape-pair and shape-plain share ivy
       // One entry per search: the own searches of pair and twin fail; pair comes first.
       {"shape-pair", false, testsupport::kLimitedDN, testsupport::kLimitedPassword},
+      // One entry per search: altboth finds alt1 and alt2 and fails, in both ways.
+      {"shape-alt", false, testsupport::kLimitedDN, testsupport::kLimitedPassword},
   };
   for (const Lookup& lookup : kLookups) {
     auto session = Session(0, lookup.dn, lookup.password);
