@@ -15,9 +15,9 @@
 
 // What a shared search answered: the indices (into the names) of the names it asked for, those
 // names, and the entries in the server's order.
-using SharedAnswerHandler = std::function<void(std::span<const std::size_t>,
-                                               std::span<const std::string_view>,
-                                               const std::vector<DirectoryEntry>&)>;
+using SharedAnswerHandler =
+    std::function<void(std::span<const std::size_t>, std::span<const std::string_view>,
+                       const std::vector<DirectoryEntry>&)>;
 
 // Searches the names `asked` (indices into `names`, in that order) `per_search` at a time, with
 // up to `window` searches outstanding, and hands each answer to `take` in search order. A
