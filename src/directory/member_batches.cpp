@@ -1,19 +1,19 @@
-// Shared account searches for plain member names, then searches of their own for the names
-// the shared answers leave uncertain, all taken in name order.
+// Shared account searches for plain member names, shared searches again for the names they
+// found no entry for, then searches of their own for the names left uncertain, all taken in
+// name order.
 #include "directory/member_batches.hpp"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "config/organisation.hpp"
-#include "connection/result_error.hpp"
 #include "connection/search_pipeline.hpp"
 #include "directory/filters.hpp"
 #include "directory/lookup_errors.hpp"
 #include "directory/lookups.hpp"
 #include "directory/name_match.hpp"
+#include "directory/shared_member_searches.hpp"
 #include "records/placeholder_user.hpp"
 
 namespace {
@@ -57,47 +57,44 @@ struct Answers {
   }
 };
 
-// Searches the plain names in shared searches and keeps every answer that is certain. Returns
-// the error of a broken connection, after which nothing more may be sent.
+// Searches the plain names in shared searches and keeps every answer that is certain. A name
+// whose search showed no entry for it goes to `unseen`: the server may have matched it through
+// a value it did not show.
 std::optional<Error> ResolveBatches(LDAPSession& session, std::span<const std::string_view> names,
-                                    const MemberBatchShape& shape, Answers& answers) {
+                                    const MemberBatchShape& shape, Answers& answers,
+                                    std::vector<std::size_t>& unseen) {
   std::vector<std::size_t> plain;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (IsPlainName(names[i])) plain.push_back(i);
   }
-  const std::size_t size = std::max<std::size_t>(shape.names, 1);
-  const std::size_t count = (plain.size() + size - 1) / size;
-  auto batch_names = [&](std::size_t batch) {
-    std::vector<std::string_view> asked;
-    for (std::size_t k = batch * size; k < std::min(plain.size(), (batch + 1) * size); ++k) {
-      asked.push_back(names[plain[k]]);
-    }
-    return asked;
-  };
-  SearchPipeline pipeline(session, count, shape.window, [&](std::size_t batch) {
-    return SearchRequest{kSearchBaseDN, QueryMemberInfoBatchFilter(batch_names(batch)),
-                         kMemberInfoAttributes};
-  });
-  for (std::size_t batch = 0; batch < count; ++batch) {
-    auto entries = pipeline.Next();
-    if (!entries) {
-      // A server's refusal (a size or time limit, say) leaves its names to their own searches.
-      if (IsServerResultError(entries.error())) continue;
-      return std::move(entries.error());
-    }
-    const std::vector<std::string_view> asked = batch_names(batch);
-    const BatchAttribution attribution = AttributeBatch(asked, *entries);
-    if (attribution.unexplained_entry) continue;
+  auto take = [&](std::span<const std::size_t> batch, std::span<const std::string_view> asked,
+                  const std::vector<DirectoryEntry>& entries) {
+    const BatchAttribution attribution = AttributeBatch(asked, entries, kMemberInfoAttributes);
+    if (attribution.unexplained_entry) return;
     for (std::size_t k = 0; k < asked.size(); ++k) {
       const std::size_t entry = attribution.entry_of_name[k];
-      if (entry == BatchAttribution::kUncertain) continue;
-      answers.Take(plain[batch * size + k],
-                   MemberFromEntry(asked[k], entry == BatchAttribution::kNoEntry
-                                                 ? nullptr
-                                                 : &(*entries)[entry]));
+      if (entry == BatchAttribution::kNoEntry) {
+        unseen.push_back(batch[k]);
+      } else if (entry != BatchAttribution::kUncertain) {
+        answers.Take(batch[k], MemberFromEntry(asked[k], &entries[entry]));
+      }
     }
-  }
-  return std::nullopt;
+  };
+  return SearchMemberNamesShared(session, names, plain, shape.names, shape.window, take);
+}
+
+// Searches the unseen names again together: an empty answer proves every name of the search
+// absent; any entry means the server matched one of them through a value it does not show, so
+// each of them goes to its own search.
+std::optional<Error> ConfirmAbsent(LDAPSession& session, std::span<const std::string_view> names,
+                                   std::span<const std::size_t> unseen,
+                                   const MemberBatchShape& shape, Answers& answers) {
+  auto take = [&](std::span<const std::size_t> batch, std::span<const std::string_view>,
+                  const std::vector<DirectoryEntry>& entries) {
+    if (!entries.empty()) return;
+    for (std::size_t i : batch) answers.Take(i, MemberFromEntry(names[i], nullptr));
+  };
+  return SearchMemberNamesShared(session, names, unseen, shape.names, shape.window, take);
 }
 
 }  // namespace
@@ -106,7 +103,9 @@ Result<std::vector<User>> ResolveMemberNames(LDAPSession& session,
                                              std::span<const std::string_view> names,
                                              MemberBatchShape shape) {
   Answers answers{std::vector<User>(names.size()), std::vector<bool>(names.size(), false), {}};
-  const std::optional<Error> broken = ResolveBatches(session, names, shape, answers);
+  std::vector<std::size_t> unseen;
+  std::optional<Error> broken = ResolveBatches(session, names, shape, answers, unseen);
+  if (!broken) broken = ConfirmAbsent(session, names, unseen, shape, answers);
 
   // Every name still open gets its own search, unless the connection broke: then the first
   // such name is the one whose search fails, with the broken connection's error.

@@ -26,8 +26,10 @@ struct MemberBatchShape {
 // Returns one account record per name of `names` (distinct), in the same order: the record
 // the search of that name alone would give (its first entry, or the placeholder). Plain names
 // are searched `shape.names` at a time; a name is resolved from a shared answer only when the
-// answer is certain for it, otherwise, and for every name of a shared search that failed, it
-// gets a search of its own. The error is that of searching the names one by one in order: the
+// answer is certain for it. A name its shared answer shows no entry for is searched again with
+// the other such names, `shape.names` at a time, and is absent only when that search finds
+// nothing. Every other name, and every name of a shared search that failed, gets a search of
+// its own. The error is that of searching the names one by one in order: the
 // first failing name with its own search's error; after a broken connection nothing more is
 // sent and the first name not yet resolved reports the broken connection.
 Result<std::vector<User>> ResolveMemberNames(LDAPSession& session,

@@ -30,6 +30,16 @@ bool IsCommonName(std::string_view description) {
   return IsAttribute(AttributeType(description), "cn");
 }
 
+// True when some attribute of `entry` has a type that is none of `requested` (types compared
+// ignoring ASCII case, options aside).
+bool HasUnrequestedType(const DirectoryEntry& entry, std::span<const std::string> requested) {
+  return std::ranges::any_of(entry.attributes, [requested](const DirectoryAttribute& attribute) {
+    return std::ranges::none_of(requested, [&attribute](const std::string& type) {
+      return EqualsIgnoringASCIICase(AttributeType(attribute.name), type);
+    });
+  });
+}
+
 }  // namespace
 
 bool IsPlainName(std::string_view text) {
@@ -43,7 +53,8 @@ bool IsPlainName(std::string_view text) {
 }
 
 BatchAttribution AttributeBatch(std::span<const std::string_view> names,
-                                const std::vector<DirectoryEntry>& entries) {
+                                const std::vector<DirectoryEntry>& entries,
+                                std::span<const std::string> requested) {
   std::unordered_map<std::string_view, std::vector<std::size_t>, FoldedHash, FoldedEqual> by_name;
   for (std::size_t i = 0; i < names.size(); ++i) by_name[names[i]].push_back(i);
 
@@ -57,7 +68,7 @@ BatchAttribution AttributeBatch(std::span<const std::string_view> names,
     near.clear();
     bool all_plain = true;
     for (const DirectoryAttribute& attribute : entries[e].attributes) {
-      if (!IsCommonName(attribute.name)) continue;
+      if (!DescriptionHasType(attribute.name, "cn")) continue;
       for (const std::string& value : attribute.values) {
         if (!IsPlainName(value)) all_plain = false;
         auto found = by_name.find(value);
@@ -65,7 +76,7 @@ BatchAttribution AttributeBatch(std::span<const std::string_view> names,
         for (std::size_t i : found->second) (names[i] == value ? counted : near).push_back(i);
       }
     }
-    if (counted.empty()) {
+    if (counted.empty() || HasUnrequestedType(entries[e], requested)) {
       result.unexplained_entry = true;
       return result;
     }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,9 +29,12 @@ struct BatchAttribution {
   static constexpr std::size_t kUncertain = static_cast<std::size_t>(-2);
 };
 
-// Attributes `entries` (in the server's order) to `names`, which are distinct plain names.
-// An entry counts for a name when one of its values of type cn (with or without options,
-// the type compared ignoring ASCII case) equals the name byte for byte; it certainly does not
-// when every such value is plain and differs from the name even ignoring ASCII case.
+// Attributes `entries` (in the server's order) to `names`, which are distinct plain names,
+// for a search that asked for the attributes `requested`. An entry counts for a name when one
+// of its values of type cn (with or without options, the type compared ignoring ASCII case)
+// equals the name byte for byte; it certainly does not when every such value is plain and
+// differs from the name even ignoring ASCII case. An entry that carries an attribute of a type
+// not requested, such as a subtype of cn that the server also matched, counts as unexplained.
 BatchAttribution AttributeBatch(std::span<const std::string_view> names,
-                                const std::vector<DirectoryEntry>& entries);
+                                const std::vector<DirectoryEntry>& entries,
+                                std::span<const std::string> requested);

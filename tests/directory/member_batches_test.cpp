@@ -16,7 +16,9 @@
 #include "directory/record_description.hpp"
 #include "records/placeholder_user.hpp"
 #include "support/directory_sessions.hpp"
+#include "support/directory_settings.hpp"
 #include "support/loopback_sockets.hpp"
+#include "support/run_program.hpp"
 
 namespace {
 
@@ -29,9 +31,11 @@ constexpr const char* kTwoPassword = "two-secret";
 // this process trusts.
 const testsupport::SlapdServer& BatchDirectory() {
   const std::string ca_dir = testsupport::TestDirectory().dir();
-  static const testsupport::SlapdServer server{{testsupport::FixturePath("member_batches.ldif"),
-                                                testsupport::FixturePath("member_batches.conf"),
-                                                ca_dir, ""}};
+  static const testsupport::SlapdServer server{
+      {.ldif = testsupport::FixturePath("member_batches.ldif"),
+       .extra_config = testsupport::FixturePath("member_batches.conf"),
+       .ca_dir = ca_dir,
+       .access = testsupport::FixturePath("member_batches_access.conf")}};
   return server;
 }
 
@@ -121,6 +125,8 @@ TEST(MemberBatchesTest, LookupsEqualOneSearchPerName) {
       {"shape-odd"},    // spaces, non-ASCII letters, * ( ) and backslash in names
       {"shape-ghost"},  // names without an account
       {"shape-many"},   // several shared searches
+      {"shape-alt"},    // accounts found through a subtype of cn
+      {"shape-hidden"}, // an account found through a value it does not show
       {"shape", true},  // names listed by several groups
       // Two entries per search: every shared search with more fails, the names' own succeed.
       {"shape-plain", false, kTwoDN, kTwoPassword},
@@ -128,6 +134,8 @@ TEST(MemberBatchesTest, LookupsEqualOneSearchPerName) {
       {"shape-p", true, kTwoDN, kTwoPassword},  // shape-pair and shape-plain share ivy
       // One entry per search: the own searches of pair and twin fail; pair comes first.
       {"shape-pair", false, testsupport::kLimitedDN, testsupport::kLimitedPassword},
+      // One entry per search: altboth finds alt1 and alt2 and fails, in both ways.
+      {"shape-alt", false, testsupport::kLimitedDN, testsupport::kLimitedPassword},
   };
   for (const Lookup& lookup : kLookups) {
     auto session = Session(0, lookup.dn, lookup.password);
@@ -176,7 +184,8 @@ TEST(MemberBatchesTest, EveryBatchShapeEqualsOneSearchPerName) {
 }
 
 // The number of searches the server receives for a lookup: the group search, the shared
-// searches, and one search per name the shared answer leaves uncertain.
+// searches, the shared searches again of the names they showed no entry for, and one search
+// per name the shared answers leave uncertain.
 TEST(MemberBatchesTest, PlainNamesShareTheirSearches) {
   const auto shared = [](double names) {
     return static_cast<long>(std::ceil(names / static_cast<double>(MemberBatchShape{}.names)));
@@ -186,8 +195,9 @@ TEST(MemberBatchesTest, PlainNamesShareTheirSearches) {
     long searches;
   };
   const Case kCases[] = {
-      {"shape-many", 1 + shared(130)},  // 130 plain names, 13 of them without an account
-      {"shape-ghost", 1 + 1},
+      // 130 plain names; the 13 without an account are confirmed absent together.
+      {"shape-many", 1 + shared(130) + 1},
+      {"shape-ghost", 1 + 1 + 1},
       // DAVE counts for no name asked: every name gets its own search.
       {"shape-case", 1 + 1 + 4},
       // erin's values with two spaces and an accent leave Erin Example and frank uncertain.
@@ -198,12 +208,72 @@ TEST(MemberBatchesTest, PlainNamesShareTheirSearches) {
       {"shape-pair", 1 + 1 + 2},
       // The five names that are not plain are searched alone.
       {"shape-odd", 1 + 1 + 5},
+      // alt1 carries zelkAltName, which was not asked for: every name is uncertain.
+      {"shape-alt", 1 + 1 + 3},
+      // hidghost and hidname show no entry; searched again together they find hid1, so both
+      // get searches of their own.
+      {"shape-hidden", 1 + 1 + 1 + 2},
   };
   auto session = Session();
   for (const Case& c : kCases) {
     const long before = SearchesStarted(session);
     ASSERT_TRUE(LDAPGetMembers(session, c.group, false).has_value()) << c.group;
     EXPECT_EQ(SearchesStarted(session) - before - 1, c.searches) << c.group;
+  }
+}
+
+// `members shape-alt` through the real binary: altonly is alt1's only through zelkAltName,
+// and altboth is alt1's first, as one search per name finds them.
+TEST(MemberBatchesTest, SubtypeMatchesThroughTheBinary) {
+  testsupport::TempDir home;
+  auto env = testsupport::BaseEnvironment();
+  env["HOME"] = home.path();
+  env.merge(testsupport::TestDirectorySettings(BatchDirectory().port()));
+  const std::string alt1 =
+      "      {\n"
+      "        \"modifyTimestamp\": \"1700-01-01T00:00:00Z\",\n"
+      "        \"dn\": \"uid=alt1,ou=people,ou=unix,ou=IDM,dc=example,dc=org\",\n"
+      "        \"cn\": \"altowner\",\n"
+      "        \"displayName\": \"Account alt1\",\n"
+      "        \"mail\": \"alt1@example.org\"\n"
+      "      }";
+  const std::string json =
+      "[\n"
+      "  {\n"
+      "    \"group\": {\n"
+      "      \"modifyTimestamp\": \"1700-01-01T00:00:00Z\",\n"
+      "      \"dn\": \"gidNumber=4100,ou=groups,ou=unix,ou=IDM,dc=example,dc=org\",\n"
+      "      \"cn\": \"shape-alt\",\n"
+      "      \"description\": \"Shape shape-alt\",\n"
+      "      \"memberUid\": [\n"
+      "        \"altboth\",\n"
+      "        \"altonly\",\n"
+      "        \"altowner\"\n"
+      "      ]\n"
+      "    },\n"
+      "    \"members\": [\n" +
+      alt1 + ",\n" + alt1 + ",\n" + alt1 + "\n" +
+      "    ]\n"
+      "  }\n"
+      "]\n";
+  const std::string time = "292.5 years ago   (1700-01-01 00:00:00 UTC)";
+  const std::string row = "altowner   Account alt1   alt1@example.org   " + time + "   \n";
+  const std::string table =
+      "\n👥 shape-alt (Shape shape-alt) ∑:3 📅 " + time + "\n\n" +
+      "Account    Displayname    E-Mail" + std::string(13, ' ') + "Last Modification" +
+      std::string(29, ' ') + "\n" +
+      "───────    ───────────    ──────" + std::string(13, ' ') + "─────────────────" +
+      std::string(29, ' ') + "\n" + row + row + row + "\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string want;
+  };
+  for (const Case& c : {Case{{"--json", "members", "shape-alt"}, json},
+                        Case{{"members", "shape-alt"}, table}}) {
+    const auto result = testsupport::RunZelk(c.args, env);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, c.want) << c.args[0];
   }
 }
 

@@ -28,6 +28,9 @@ DirectoryEntry Entry(std::vector<DirectoryAttribute> attributes) {
   return DirectoryEntry{"uid=x", std::move(attributes)};
 }
 
+// The attributes the searches of these tests asked for.
+const std::vector<std::string> kAsked = {"objectClass", "cn", "mail", "uid", "cnx"};
+
 constexpr std::size_t kNone = BatchAttribution::kNoEntry;
 constexpr std::size_t kUncertain = BatchAttribution::kUncertain;
 
@@ -76,9 +79,13 @@ TEST(NameMatchTest, AttributesOnlyWhatIsCertain) {
        {"ann", "ben"},
        {Entry({{"cn", {"ann", " ben"}}}), Entry({{"cn", {"ben"}}})},
        {0, kUncertain}},
+      {"asked-for types in any case and with options",
+       {"ann", "ben"},
+       {Entry({{"objectclass", {"top"}}, {"cn", {"ann"}}, {"MAIL;lang-de", {"ben"}}})},
+       {0, kNone}},
   };
   for (const auto& c : kCases) {
-    const BatchAttribution got = AttributeBatch(c.names, c.entries);
+    const BatchAttribution got = AttributeBatch(c.names, c.entries, kAsked);
     EXPECT_FALSE(got.unexplained_entry) << c.what;
     EXPECT_EQ(got.entry_of_name, c.want) << c.what;
   }
@@ -91,9 +98,14 @@ TEST(NameMatchTest, AnEntryCountingForNoNameIsUnexplained) {
       {Entry({{"cn", {"ben "}}})},
       {Entry({{"uid", {"ann"}}})},
       {Entry({{"commonName", {"ann"}}})},
+      // Types not asked for: a subtype of cn the server matched, or any other.
+      {Entry({{"cn", {"ann"}}, {"zelkAltName", {"ben"}}})},
+      {Entry({{"cn", {"ann"}}}), Entry({{"cn", {"ben"}}, {"displayName;lang-de", {"Ben"}}})},
+      {Entry({{"cn", {"ann"}}, {"cn-x", {"x"}}}), Entry({{"cn", {"ben"}}})},
   };
   for (const auto& entries : kAnswers) {
-    EXPECT_TRUE(AttributeBatch(names, entries).unexplained_entry) << entries.back().attributes[0].values[0];
+    EXPECT_TRUE(AttributeBatch(names, entries, kAsked).unexplained_entry)
+        << entries.back().attributes[0].values[0];
   }
 }
 

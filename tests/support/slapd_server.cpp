@@ -21,6 +21,7 @@ std::string FixturePath(const std::string& name) {
 SlapdServer::SlapdServer(const SlapdOptions& options) {
   std::vector<std::string> args = {FixturePath("slapd.sh"), "start", dir_.path(), options.ldif};
   if (!options.extra_config.empty()) args.insert(args.end(), {"--extra-config", options.extra_config});
+  if (!options.access.empty()) args.insert(args.end(), {"--access", options.access});
   if (!options.ca_dir.empty()) args.insert(args.end(), {"--ca", options.ca_dir});
   if (!options.san.empty()) args.insert(args.end(), {"--san", options.san});
   if (options.expired) args.push_back("--expired");

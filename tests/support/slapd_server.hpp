@@ -17,6 +17,7 @@ struct SlapdOptions {
   bool expired = false;        // the server certificate's validity ended a day ago
   bool plain = false;          // plain LDAP on the port instead of TLS
   bool log = false;            // keep the operation log in log_file()
+  std::string access{};        // a file of access rules that come before the default ones
 };
 
 // Starts a server in a fresh temporary directory; throws std::runtime_error when it does not
