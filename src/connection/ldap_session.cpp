@@ -179,7 +179,9 @@ Result<int> LDAPSession::StartSearch(const SearchRequest& request) {
   for (const auto& name : request.attributes) attributes.push_back(const_cast<char*>(name.c_str()));
   attributes.push_back(nullptr);
   int message_id = 0;
-  const int rc = ldap_search_ext(handle_->raw, request.base.c_str(), LDAP_SCOPE_SUBTREE,
+  const int scope =
+      request.scope == SearchScope::BaseObject ? LDAP_SCOPE_BASE : LDAP_SCOPE_SUBTREE;
+  const int rc = ldap_search_ext(handle_->raw, request.base.c_str(), scope,
                                  request.filter.c_str(), attributes.data(), 0, nullptr, nullptr,
                                  nullptr, 0, &message_id);
   if (rc != LDAP_SUCCESS) return std::unexpected(SendError(handle_->raw, rc));

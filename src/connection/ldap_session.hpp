@@ -13,12 +13,16 @@
 
 struct ClientHandle;  // owns the LDAP client's handle; defined in ldap_session.cpp
 
-// What one search asks for. Scope (subtree), alias dereferencing (always), size and time limits
-// (none), types-only (false) and controls (none) are the same for every search of a session.
+// How far below its base a search looks.
+enum class SearchScope { BaseObject, Subtree };
+
+// What one search asks for. Alias dereferencing (always), size and time limits (none),
+// types-only (false) and controls (none) are the same for every search of a session.
 struct SearchRequest {
   std::string base;
   std::string filter;
   std::vector<std::string> attributes;  // sent in this order
+  SearchScope scope = SearchScope::Subtree;
 };
 
 class LDAPSession {

@@ -24,3 +24,6 @@ std::string QueryMemberInfoFilter(std::string_view text);
 // Accounts whose common name equals any of `texts`: the account filter with one equality term
 // per text inside an OR, each text escaped as above. Cannot fail.
 std::string QueryMemberInfoBatchFilter(std::span<const std::string_view> texts);
+
+// Every entry: the filter of a search that reads one entry by its distinguished name.
+inline constexpr const char* kAnyEntryFilter = "(objectClass=*)";

@@ -10,6 +10,7 @@
 #include "directory/filters.hpp"
 #include "directory/lookup_errors.hpp"
 #include "directory/member_batches.hpp"
+#include "directory/member_ranges.hpp"
 
 const std::vector<std::string> kGroupAttributes = {
     "objectClass", "cn", "dn", "createTimestamp", "modifyTimestamp", "description", "memberUid"};
@@ -24,6 +25,16 @@ Result<std::vector<DirectoryEntry>> Search(LDAPSession& connection, std::string 
   auto message_id = connection.StartSearch({kSearchBaseDN, std::move(filter), attributes});
   if (!message_id) return std::unexpected(std::move(message_id.error()));
   return connection.CollectSearch(*message_id);
+}
+
+// Searches groups and completes the member lists the server sent in ranges.
+Result<std::vector<DirectoryEntry>> SearchGroups(LDAPSession& connection, std::string filter) {
+  auto entries = Search(connection, std::move(filter), kGroupAttributes);
+  if (!entries) return entries;
+  if (auto complete = CompleteMemberRanges(connection, *entries); !complete) {
+    return std::unexpected(std::move(complete.error()));
+  }
+  return entries;
 }
 
 Error NoResults(std::string text) {
@@ -46,7 +57,7 @@ Result<std::vector<Group>> ParseGroups(const std::vector<DirectoryEntry>& entrie
 }  // namespace
 
 Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::string& name) {
-  auto entries = Search(connection, QueryGroupsFilter(name), kGroupAttributes);
+  auto entries = SearchGroups(connection, QueryGroupsFilter(name));
   if (!entries) {
     return std::unexpected(SearchFailed(
         "error searching for groups in ZELK-LDAP with query »" + name + "«: ",
@@ -62,7 +73,7 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
 Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
                                                      const std::string& text, bool wildcard) {
   auto filter = wildcard ? QueryGroupWildcardFilter(text) : QueryGroupMembersFilter(text);
-  auto entries = Search(connection, std::move(filter), kGroupAttributes);
+  auto entries = SearchGroups(connection, std::move(filter));
   if (!entries) {
     return std::unexpected(
         SearchFailed("error searching for group »" + text + "« in ZELK-LDAP: ",

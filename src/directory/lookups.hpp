@@ -21,9 +21,10 @@ extern const std::vector<std::string> kMemberInfoAttributes;
 // slapd stops reading a connection.
 inline constexpr std::size_t kMemberSearchWindow = 256;
 
-// The groups that list `name` as a member, sorted by CN in byte order; never empty.
-// Fails with ErrorLDAPSearchFailed (wrapping the client's error), ErrorNoLDAPSearchResults when
-// nothing matches, or ErrorLDAPParseFailed.
+// The groups that list `name` as a member, sorted by CN in byte order; never empty. Member
+// lists that the server sends in ranges are completed first (CompleteMemberRanges).
+// Fails with ErrorLDAPSearchFailed (wrapping the client's error or the broken range),
+// ErrorNoLDAPSearchResults when nothing matches, or ErrorLDAPParseFailed.
 Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::string& name);
 
 // The groups named `text` (or whose name contains it when `wildcard` is on), in the server's

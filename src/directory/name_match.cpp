@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <unordered_map>
 
-namespace {
+#include "records/attribute_description.hpp"
 
-char FoldASCII(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+namespace {
 
 // Hash and equality that ignore ASCII case, so one look-up finds every name a plain value
 // could match on the server.
@@ -20,14 +20,14 @@ struct FoldedHash {
 };
 struct FoldedEqual {
   bool operator()(std::string_view a, std::string_view b) const {
-    return std::ranges::equal(a, b, {}, FoldASCII, FoldASCII);
+    return EqualsIgnoringASCIICase(a, b);
   }
 };
 
-// True for an attribute description whose type is cn, with or without options.
+// True for an attribute description whose type is cn, with or without options: the server's
+// equality match on cn also matches the values of its subtypes such as cn;lang-de.
 bool IsCommonName(std::string_view description) {
-  std::string_view type = description.substr(0, description.find(';'));
-  return type.size() == 2 && FoldASCII(type[0]) == 'c' && FoldASCII(type[1]) == 'n';
+  return IsAttribute(AttributeType(description), "cn");
 }
 
 }  // namespace

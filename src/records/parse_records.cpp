@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "records/attribute_description.hpp"
 #include "records/generalized_time.hpp"
 #include "records/records.hpp"
 
@@ -17,10 +18,12 @@ static_assert(std::string_view("\x7f") < std::string_view("\x80"));
 static_assert(std::string_view("Z") < std::string_view("a"));
 static_assert(std::string_view("adm") < std::string_view("adm-x"));
 
-// The values of the first attribute named exactly `name` (case-sensitive); none when absent.
+// The values of the first attribute that is `name` itself (its type equal but for ASCII case,
+// as servers may spell a type as their schema does: modifyTimeStamp for modifyTimestamp;
+// without options); none when absent.
 std::span<const std::string> ValuesOf(const DirectoryEntry& entry, std::string_view name) {
   for (const DirectoryAttribute& attribute : entry.attributes) {
-    if (attribute.name == name) return attribute.values;
+    if (IsAttribute(attribute.name, name)) return attribute.values;
   }
   return {};
 }

@@ -39,8 +39,9 @@ TEST(ParseBasicLDAPAttributesTest, EmptyEntryLeavesEverythingEmpty) {
   EXPECT_EQ(basic.CN, "");
 }
 
-// Each entry differs from a good one in one way that must leave CN or a time stamp unset.
-TEST(ParseBasicLDAPAttributesTest, TakesOnlyTheFirstValueOfTheExactlyNamedAttribute) {
+// Each entry differs from a good one in the spelling of a name, which the server may choose,
+// or in one way that must leave CN or a time stamp unset.
+TEST(ParseBasicLDAPAttributesTest, TakesOnlyTheFirstValueOfTheAttributeInAnyCase) {
   struct Case {
     std::string what;
     std::vector<DirectoryAttribute> attributes;
@@ -48,9 +49,15 @@ TEST(ParseBasicLDAPAttributesTest, TakesOnlyTheFirstValueOfTheExactlyNamedAttrib
     bool want_modify;
   };
   const Case kCases[] = {
-      {"upper-case CN is another attribute", {{"CN", {"adm"}}}, "", false},
-      {"lower-case modifytimestamp is another attribute",
-       {{"modifytimestamp", {"20240229123000Z"}}}, "", false},
+      {"upper-case CN is cn", {{"CN", {"adm"}}}, "adm", false},
+      {"lower-case modifytimestamp is modifyTimestamp",
+       {{"modifytimestamp", {"20240229123000Z"}}}, "", true},
+      {"the schema's spelling modifyTimeStamp is modifyTimestamp",
+       {{"modifyTimeStamp", {"20240229123000Z"}}}, "", true},
+      {"a description with options is not the attribute", {{"cn;lang-de", {"adm"}}}, "", false},
+      {"a longer type is another attribute", {{"cnx", {"adm"}}, {"c", {"adm"}}}, "", false},
+      {"the first attribute in any case counts",
+       {{"Cn", {"first"}}, {"cn", {"second"}}}, "first", false},
       {"only the first value counts", {{"cn", {"", "staff"}}}, "", false},
       {"attribute without values", {{"cn", {}}, {"modifyTimestamp", {}}}, "", false},
       {"only the first attribute of a name counts",
@@ -139,6 +146,36 @@ TEST(ParseGroupTest, FillsDescriptionAndKeepsFieldsTheEntryLacks) {
   EXPECT_EQ(held.MemberUIDs, (Texts{"c"}));
 }
 
+// Attribute types ignore case: a server may answer in its schema's spelling, whatever the
+// request said. Descriptions with options stay apart from the plain attribute.
+TEST(ParseGroupTest, ReadsEveryAttributeInTheServersSpelling) {
+  Group group;
+  const DirectoryEntry group_entry{"cn=adm",
+                                   {{"OBJECTCLASS", {"top", "posixGroup"}},
+                                    {"createTimeStamp", {"20240102030405Z"}},
+                                    {"modifyTimeStamp", {"20240229123000Z"}},
+                                    {"CN", {"adm"}},
+                                    {"Description", {"Admins"}},
+                                    {"memberUid;range=0-*", {"zed"}},
+                                    {"MemberUID", {"bob", "alice"}}}};
+  ASSERT_TRUE(group.ParseGroup(group_entry).has_value());
+  EXPECT_EQ(group.ObjectClass, (Texts{"posixGroup", "top"}));
+  EXPECT_EQ(group.CreateTimestamp, UTC(1704164645));
+  EXPECT_EQ(group.ModifyTimestamp, UTC(1709209800));
+  EXPECT_EQ(group.CN, "adm");
+  EXPECT_EQ(group.Description, "Admins");
+  EXPECT_EQ(group.MemberUIDs, (Texts{"alice", "bob"}));
+
+  User user;
+  const DirectoryEntry user_entry{
+      "uid=jdoe", {{"DISPLAYNAME", {"Jane Doe"}}, {"ZelkEPPN", {"jdoe@example.org"}},
+                   {"mail;x-old", {"old@example.org"}}, {"MAIL", {"jane@example.org"}}}};
+  ASSERT_TRUE(user.ParseUser(user_entry).has_value());
+  EXPECT_EQ(user.DisplayName, "Jane Doe");
+  EXPECT_EQ(user.ZelkEppn, "jdoe@example.org");
+  EXPECT_EQ(user.EMail, "jane@example.org");
+}
+
 TEST(ParseUserTest, FillsAccountFieldsIncludingThePrincipalName) {
   User user;
   const DirectoryEntry entry{"uid=jdoe,ou=people",
@@ -161,7 +198,7 @@ TEST(ParseUserTest, EmptyValuesLeaveHeldTextsAlone) {
   user.DisplayName = "held name";
   user.ZelkEppn = "held eppn";
   user.EMail = "held mail";
-  const DirectoryEntry entry{"dn", {{"displayName", {""}}, {"mail", {}}, {"ZelkEppn", {"x"}}}};
+  const DirectoryEntry entry{"dn", {{"displayName", {""}}, {"mail", {}}, {"zelkEppn", {""}}}};
   ASSERT_TRUE(user.ParseUser(entry).has_value());
   EXPECT_EQ(user.DisplayName, "held name");
   EXPECT_EQ(user.ZelkEppn, "held eppn");
