@@ -39,7 +39,11 @@ std::string WhyNoDomainController() {
 SambaDomainController::SambaDomainController(const std::string& ldif,
                                              const std::string& cache_dir) {
   ProgramResult started = RunScript({"start", dir_.path(), ldif, "--cache", cache_dir});
-  if (started.status != 0) throw std::runtime_error("samba did not start: " + started.err);
+  if (started.status != 0) {
+    // A script cut short by the time limit may leave a server behind.
+    RunScript({"stop", dir_.path()});
+    throw std::runtime_error("samba did not start: " + started.err);
+  }
   pid_ = std::stoi(started.out);
 }
 
