@@ -194,7 +194,8 @@ TEST_F(DomainControllerTest, GroupsOfAnAccount) {
                                  {"Carol", "alice", "bob", "ghost"}) +
                 "  },\n"
                 "  {\n" +
-                GroupMembersJSON(4, "staff", "All staff", {"alice", "bob", "carol", "dave", "erin"}) +
+                GroupMembersJSON(4, "staff", "All staff",
+                                 {"alice", "bob", "carol", "dave", "erin"}) +
                 "  }\n"
                 "]\n");
 }

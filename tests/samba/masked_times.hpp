@@ -30,7 +30,8 @@ inline std::string MaskTableTimes(const std::string& report) {
 inline std::string MaskJSONTimes(const std::string& report) {
   static const std::regex kTimestamp(
       "\"modifyTimestamp\": \"20\\d\\d-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(?:\\.\\d+)?Z\"");
-  return std::regex_replace(report, kTimestamp, std::string("\"modifyTimestamp\": \"") + kTime + "\"");
+  return std::regex_replace(report, kTimestamp,
+                            std::string("\"modifyTimestamp\": \"") + kTime + "\"");
 }
 
 }  // namespace sambatest

@@ -32,7 +32,9 @@ bool OnPath(const std::string& program) {
 
 std::string WhyNoDomainController() {
   if (geteuid() != 0) return "a domain controller needs root";
-  if (!OnPath("unshare") || !OnPath("nsenter")) return "a domain controller needs unshare and nsenter";
+  if (!OnPath("unshare") || !OnPath("nsenter")) {
+    return "a domain controller needs unshare and nsenter";
+  }
   return "";
 }
 
