@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELK_SANITIZE=ON \
+  -DZELK_TEST_CACHE_DIR="$PWD/build/test-cache" \
   "${launcher[@]}" >/dev/null
 cmake --build build-sanitize
 cd build-sanitize

@@ -11,7 +11,12 @@ packages=(build-essential cmake ninja-build pkg-config git libgtest-dev libgmock
           clang-19 libclang-rt-19-dev
           # the completion tests run each script in its shell; the package test also needs
           # the manual page tools and the Debian packaging tools
-          bash-completion zsh fish mandoc man-db dpkg-dev fakeroot file lintian)
+          bash-completion zsh fish mandoc man-db dpkg-dev fakeroot file lintian
+          # the Active Directory tests provision and run a Samba domain controller (its
+          # provisioning needs the VFS modules, its entries are loaded with ldbadd) in a network
+          # namespace of its own (unshare, nsenter, ip)
+          samba samba-ad-provision samba-dsdb-modules samba-vfs-modules ldb-tools util-linux
+          iproute2)
 
 missing=()
 for package in "${packages[@]}"; do
