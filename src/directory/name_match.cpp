@@ -68,7 +68,7 @@ BatchAttribution AttributeBatch(std::span<const std::string_view> names,
     near.clear();
     bool all_plain = true;
     for (const DirectoryAttribute& attribute : entries[e].attributes) {
-      if (!DescriptionHasType(attribute.name, "cn")) continue;
+      if (!IsCommonName(attribute.name)) continue;
       for (const std::string& value : attribute.values) {
         if (!IsPlainName(value)) all_plain = false;
         auto found = by_name.find(value);
