@@ -11,6 +11,7 @@
 #include "cli/help_text.hpp"
 #include "cli/option_values.hpp"
 #include "cli/usage_messages.hpp"
+#include "text/control_characters.hpp"
 
 namespace cli {
 namespace {
@@ -112,7 +113,7 @@ RunOutcome RunCommandLine(const App& app, std::span<const std::string> args,
       for (const auto& [argument, offset] : parsed->secrets) context.hide_secret(*argument, offset);
     }
     if (!parsed) {
-      context.err << IncorrectUsageMessage(parsed.error().text);
+      context.err << IncorrectUsageMessage(EscapeDiagnosticText(parsed.error().text));
       if (lineage.size() == 1) context.out << RootHelp(app, root);
       return Fatal(parsed.error().text);
     }
