@@ -69,7 +69,7 @@ RunOutcome Complete(const Node& root, std::span<const std::string> words,
   const Node* node = &root;
   for (;;) {
     StoreDefaults(*node);
-    auto level = ParseLevel(*node, KnownOptions(*node, root), words);
+    auto level = ParseLevel(*node, KnownOptions(*node, root), words, context.hide_secret);
     if (!level || level->subcommand == nullptr) break;
     node = level->subcommand;
     words = level->rest;
@@ -108,10 +108,7 @@ RunOutcome RunCommandLine(const App& app, std::span<const std::string> args,
   for (std::span<const std::string> rest = args;;) {
     const Node& node = *lineage.back();
     StoreDefaults(node);
-    auto parsed = ParseLevel(node, KnownOptions(node, root), rest);
-    if (parsed && context.hide_secret) {
-      for (const auto& [argument, offset] : parsed->secrets) context.hide_secret(*argument, offset);
-    }
+    auto parsed = ParseLevel(node, KnownOptions(node, root), rest, context.hide_secret);
     if (!parsed) {
       context.err << IncorrectUsageMessage(EscapeDiagnosticText(parsed.error().text));
       if (lineage.size() == 1) context.out << RootHelp(app, root);
