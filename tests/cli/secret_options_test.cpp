@@ -61,6 +61,7 @@ TEST(SecretOptionsTest, ReportsEverySpellingOfASecretValueAndNothingElse) {
       // Shell completion reads the typed words with the same parser.
       {{"--key", "abc", "--generate-shell-completion"}, {{"abc", 0}}},
       {{"run", "--key=abc", "--na", "--generate-shell-completion"}, {{"--key=abc", 6}}},
+      {{"-k", "-abc", "--generate-shell-completion"}, {{"-abc", 0}}},  // the word completed
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(ReportedSecrets(c.args), c.want) << testing::PrintToString(c.args);
