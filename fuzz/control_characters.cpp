@@ -14,11 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzcheck::RequireTerminalSafe(escaped, "escaped text holds a control character");
   fuzzcheck::RequireNoBidiControls(escaped, "escaped text holds a bidi control");
 
-  // A diagnostic line keeps no TAB, CR or LF either, so it stays one line.
+  // A diagnostic line keeps no TAB, CR or LF either, so it stays one line, and no bidi control.
   const std::string diagnostic = EscapeDiagnosticText(input);
   fuzzcheck::RequireTerminalSafe(diagnostic, "escaped diagnostic holds a control character");
   fuzzcheck::Require(diagnostic.find_first_of("\t\n") == std::string::npos,
                      "escaped diagnostic spans lines", diagnostic);
+  fuzzcheck::RequireNoBidiControls(diagnostic, "escaped diagnostic holds a bidi control");
   // Escaping only adds text; it never drops bytes.
   fuzzcheck::Require(escaped.size() >= input.size(), "escaping lost bytes", escaped);
 

@@ -3,6 +3,7 @@
 
 #include "app/actions.hpp"
 #include "build_info.hpp"
+#include "common/secret_marker.hpp"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::vector<cli::Option> GlobalOptions(Config& config, QueryOptions& query_optio
        .aliases = {"p"},
        .usage = "ZELK-LDAP login password",
        .default_value = config.BindPassword,
-       .default_text = "*redacted*",
+       .default_text = std::string(kSecretMarker),
        .env_var = "ZELK_LDAP_BINDPASS",
        .destination = &config.BindPassword,
        .secret = true},

@@ -12,15 +12,17 @@
 #include "app/process_guard.hpp"
 #include "cli/runner.hpp"
 #include "common/log.hpp"
+#include "common/standard_output.hpp"
 #include "config/config.hpp"
 #include "report/terminal_report.hpp"
 
 int RunProgram(int argc, char** argv) {
   OpenMissingStandardDescriptors();
   DisableCoreDumps();
-  // Errors while writing the report are ignored: a reader that goes away early (a pager,
-  // `head`) must not turn a finished lookup into a death by signal.
+  // A reader that goes away early (a pager, `head`) shows as a failed write, which ends the
+  // run quietly, not as a death by signal; other failed writes end it with their cause.
   std::signal(SIGPIPE, SIG_IGN);
+  CheckStandardOutputWrites();
   // Blocks of a megabyte and more (a long description, a large answer) come straight from
   // the system and go back to it when freed. Without a fixed threshold the allocator raises
   // it after the first such block is freed and keeps later ones in its heap, where freed
@@ -43,5 +45,6 @@ int RunProgram(int argc, char** argv) {
   const cli::RunOutcome outcome = cli::RunCommandLine(app, args, context);
   if (outcome.status == 1) LogFatal(outcome.diagnostic);
   if (!outcome.diagnostic.empty()) LogWarning(outcome.diagnostic);
+  if (auto written = FlushStandardOutput(); !written) LogFatal(written.error().text);
   return outcome.status;
 }

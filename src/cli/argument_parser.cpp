@@ -6,6 +6,7 @@
 #include "cli/option_values.hpp"
 #include "cli/usage_messages.hpp"
 #include "cli/white_space.hpp"
+#include "common/secret_marker.hpp"
 
 namespace cli {
 namespace {
@@ -26,10 +27,27 @@ const Option* FindOption(const std::vector<const Option*>& known, std::string_vi
   return nullptr;
 }
 
+// The name of an undefined option as a problem shows it. A name that begins with the name or
+// an alias of a secret option may be that option with its value glued on (`-pS3cret`), so
+// everything after the longest such beginning is shown as the marker.
+std::string ShownUndefinedName(const std::vector<const Option*>& known, std::string_view name) {
+  std::size_t secret_prefix = 0;
+  const auto consider = [&](std::string_view spelling) {
+    if (name.starts_with(spelling)) secret_prefix = std::max(secret_prefix, spelling.size());
+  };
+  for (const Option* option : known) {
+    if (!option->secret) continue;
+    consider(option->name);
+    for (const std::string& alias : option->aliases) consider(alias);
+  }
+  if (secret_prefix == 0) return std::string(name);
+  return std::string(name.substr(0, secret_prefix)) + std::string(kSecretMarker);
+}
+
 }  // namespace
 
 Result<LevelArguments> ParseLevel(const Node& node, const std::vector<const Option*>& known,
-                                  std::span<const std::string> args) {
+                                  std::span<const std::string> args, const SecretSink& on_secret) {
   LevelArguments level;
   bool options_ended = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -43,22 +61,25 @@ Result<LevelArguments> ParseLevel(const Node& node, const std::vector<const Opti
       const std::size_t equals = body.find('=');
       const std::string_view name = body.substr(0, equals);
       const Option* option = FindOption(known, name);
-      if (option == nullptr) return std::unexpected(Error::Plain(FlagNotDefinedMessage(name)));
+      if (option == nullptr) {
+        return std::unexpected(
+            Error::Plain(FlagNotDefinedMessage(ShownUndefinedName(known, name))));
+      }
       std::string_view text = "true";
       if (equals != std::string_view::npos) {
         text = body.substr(equals + 1);
-        if (option->secret) level.secrets.emplace_back(&arg, arg.size() - text.size());
+        if (option->secret && on_secret) on_secret(arg, arg.size() - text.size());
       } else if (TakesValue(*option)) {
         if (i + 1 == args.size()) {
           return std::unexpected(Error::Plain(FlagNeedsArgumentMessage(arg)));
         }
         text = args[++i];
-        if (option->secret) level.secrets.emplace_back(&args[i], 0);
+        if (option->secret && on_secret) on_secret(args[i], 0);
       }
       auto value = ParseOptionText(*option, text);
       if (!value) {
-        return std::unexpected(
-            Error::Plain(InvalidFlagValueMessage(text, name, value.error().text)));
+        return std::unexpected(Error::Plain(InvalidFlagValueMessage(
+            option->secret ? kSecretMarker : text, name, value.error().text)));
       }
       StoreValue(*option, *value);
       if (std::ranges::find(level.given, option) == level.given.end()) {

@@ -11,6 +11,7 @@
 #include "cli/help_text.hpp"
 #include "cli/option_values.hpp"
 #include "cli/usage_messages.hpp"
+#include "text/control_characters.hpp"
 
 namespace cli {
 namespace {
@@ -58,21 +59,31 @@ Result<void> ApplyEnvironment(std::span<const Node* const> lineage,
   return {};
 }
 
+// The command that `words` lead to, reading them level by level until one fails or names no
+// child; tells `on_secret` where secret values were read.
+const Node& CommandOfWords(const Node& root, std::span<const std::string> words,
+                           const SecretSink& on_secret) {
+  const Node* node = &root;
+  for (;;) {
+    StoreDefaults(*node);
+    auto level = ParseLevel(*node, KnownOptions(*node, root), words, on_secret);
+    if (!level || level->subcommand == nullptr) return *node;
+    node = level->subcommand;
+    words = level->rest;
+  }
+}
+
 RunOutcome Complete(const Node& root, std::span<const std::string> words,
                     const RunContext& context) {
+  // Every typed word is read for secrets, the one being completed as well: after --bindpw it
+  // is the password, even when it begins with a dash.
+  CommandOfWords(root, words, context.hide_secret);
   std::optional<std::string_view> partial;
   if (!words.empty() && words.back().starts_with('-')) {
     partial = words.back();
     words = words.first(words.size() - 1);
   }
-  const Node* node = &root;
-  for (;;) {
-    StoreDefaults(*node);
-    auto level = ParseLevel(*node, KnownOptions(*node, root), words);
-    if (!level || level->subcommand == nullptr) break;
-    node = level->subcommand;
-    words = level->rest;
-  }
+  const Node* node = &CommandOfWords(root, words, {});
   const bool describe = context.lookup_env("SHELL").value_or("").ends_with("zsh");
   context.out << CompletionCandidates(*node, partial, describe);
   return {};
@@ -107,12 +118,9 @@ RunOutcome RunCommandLine(const App& app, std::span<const std::string> args,
   for (std::span<const std::string> rest = args;;) {
     const Node& node = *lineage.back();
     StoreDefaults(node);
-    auto parsed = ParseLevel(node, KnownOptions(node, root), rest);
-    if (parsed && context.hide_secret) {
-      for (const auto& [argument, offset] : parsed->secrets) context.hide_secret(*argument, offset);
-    }
+    auto parsed = ParseLevel(node, KnownOptions(node, root), rest, context.hide_secret);
     if (!parsed) {
-      context.err << IncorrectUsageMessage(parsed.error().text);
+      context.err << IncorrectUsageMessage(EscapeDiagnosticText(parsed.error().text));
       if (lineage.size() == 1) context.out << RootHelp(app, root);
       return Fatal(parsed.error().text);
     }

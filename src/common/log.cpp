@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
 
 #include "text/control_characters.hpp"
@@ -12,7 +13,7 @@ namespace {
 // Writes `text` and one line break to standard error, after whatever standard output holds.
 void WriteLine(std::string text) {
   text.push_back('\n');
-  std::fflush(stdout);
+  std::cout.flush();
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }

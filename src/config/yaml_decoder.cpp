@@ -13,6 +13,9 @@ namespace {
 const std::string kSeqTag = std::string(kYAMLTagPrefix) + "seq";
 const std::string kMapTag = std::string(kYAMLTagPrefix) + "map";
 
+// The key whose value is the password, which messages never show.
+constexpr std::string_view kPasswordKey = "bindpassword";
+
 std::string StandardTag(std::string_view name) {
   return std::string(kYAMLTagPrefix) + std::string(name);
 }
@@ -87,7 +90,7 @@ std::optional<std::uint64_t> PortValue(const ResolvedScalar& resolved) {
 std::string* TextField(Config& config, std::string_view key) {
   if (key == "servername") return &config.Servername;
   if (key == "binddn") return &config.BindDN;
-  if (key == "bindpassword") return &config.BindPassword;
+  if (key == kPasswordKey) return &config.BindPassword;
   if (key == "emptystringindicator") return &config.EmptyStringIndicator;
   if (key == "fieldseparator") return &config.FieldSeparator;
   return nullptr;
@@ -120,7 +123,7 @@ void ApplyPair(const YAMLNode& key, const YAMLNode& value, Config& config,
 }  // namespace
 
 Result<void> DecodeConfigYAML(std::string_view content, Config& config) {
-  YAMLNodeReader reader(content);
+  YAMLNodeReader reader(content, {std::string(kPasswordKey)});
   auto top = reader.StartDocument();
   if (!top) return std::unexpected(top.error());
   if (!*top) return {};

@@ -1,8 +1,11 @@
 // Reads the top level of the first YAML document and resolves aliases to anchored nodes.
 #include "config/yaml_node_reader.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
+
+#include "common/secret_marker.hpp"
 
 namespace {
 
@@ -17,7 +20,7 @@ void YAMLNodeReader::Remember(const std::string& anchor, const YAMLNode& node) {
   if (!anchor.empty()) anchors_[anchor] = node;
 }
 
-Result<YAMLNode> YAMLNodeReader::ReadNode(YAMLEvent event) {
+Result<YAMLNode> YAMLNodeReader::ReadNode(YAMLEvent event, bool secret) {
   // Collections still open, innermost last; each is remembered under its anchor only when
   // it ends, so a node cannot refer to itself.
   std::vector<std::pair<std::string, YAMLNode>> open;
@@ -31,9 +34,9 @@ Result<YAMLNode> YAMLNodeReader::ReadNode(YAMLEvent event) {
       case YAMLEventType::Alias: {
         auto found = anchors_.find(event.anchor);
         if (found == anchors_.end()) {
+          const std::string shown = secret ? std::string(kSecretMarker) : event.anchor;
           return std::unexpected(Error::Plain("yaml: line " + std::to_string(event.line) +
-                                              ": unknown anchor '" + event.anchor +
-                                              "' referenced"));
+                                              ": unknown anchor '" + shown + "' referenced"));
         }
         finished = found->second;
         break;
@@ -104,7 +107,9 @@ Result<std::optional<std::pair<YAMLNode, YAMLNode>>> YAMLNodeReader::NextPair() 
   if (!key) return std::unexpected(key.error());
   auto value_event = parser_.Next();
   if (!value_event) return std::unexpected(value_event.error());
-  auto value = ReadNode(std::move(*value_event));
+  const bool secret = key->kind == YAMLNodeKind::Scalar &&
+                      std::ranges::find(secret_keys_, key->value) != secret_keys_.end();
+  auto value = ReadNode(std::move(*value_event), secret);
   if (!value) return std::unexpected(value.error());
   return std::pair{std::move(*key), std::move(*value)};
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/error.hpp"
 #include "config/yaml_parser.hpp"
@@ -27,7 +28,10 @@ struct YAMLNode {
 // mapping, the pairs of that mapping in order.
 class YAMLNodeReader {
  public:
-  explicit YAMLNodeReader(std::string_view content) : parser_(content) {}
+  // The values of the top mapping's keys in `secret_keys` are secrets: no message shows a
+  // text of theirs, such as the name of an unknown anchor (`bindpassword: *S3cret`).
+  explicit YAMLNodeReader(std::string_view content, std::vector<std::string> secret_keys = {})
+      : parser_(content), secret_keys_(std::move(secret_keys)) {}
 
   // Moves to the first document and returns its top node, or nothing when the content
   // holds no document. A mapping is left open for NextPair; any other node is read to the
@@ -40,9 +44,11 @@ class YAMLNodeReader {
 
  private:
   // The node that begins with `event`, reading past its contents and noting their anchors.
-  Result<YAMLNode> ReadNode(YAMLEvent event);
+  // A `secret` node's texts stay out of messages.
+  Result<YAMLNode> ReadNode(YAMLEvent event, bool secret = false);
   void Remember(const std::string& anchor, const YAMLNode& node);
 
   YAMLParser parser_;
+  std::vector<std::string> secret_keys_;
   std::map<std::string, YAMLNode> anchors_;
 };

@@ -2,7 +2,7 @@
 #include "report/json_report.hpp"
 
 #include <algorithm>
-#include <cstdio>
+#include <iostream>
 
 #include "report/json_writer.hpp"
 #include "report/rfc3339_time.hpp"
@@ -112,9 +112,9 @@ std::string ReportText(const std::vector<Record>& records) {
 template <typename Record>
 void PrintReport(const std::vector<Record>& records) {
   WriteReport(records, [](std::string_view piece) {
-    std::fwrite(piece.data(), 1, piece.size(), stdout);
+    std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
   });
-  std::fflush(stdout);
+  std::cout.flush();
 }
 
 }  // namespace

@@ -4,11 +4,15 @@
 #include <signal.h>
 #include <termios.h>
 
-#include <iterator>
+#include <utility>
+#include <vector>
 
-// While an instance lives, SIGINT, SIGTERM, SIGHUP and SIGQUIT first put `modes` back on the
-// terminal `fd` and then end the process as they would have (default action, same signal), so
-// Ctrl-C during a query never leaves the shell without echo and line editing. One at a time.
+// While an instance lives, every signal whose default action ends the process (Ctrl-C, a
+// hang-up, kill, SIGUSR1, a CPU limit, a real-time signal ...) first puts `modes` back on the
+// terminal `fd` and then ends the process as it would have (default action, same signal), so
+// no signal during a query leaves the shell without echo and line editing. A signal that is
+// ignored or handled elsewhere (ignored since start under nohup, or SIGPIPE) keeps its
+// disposition. One instance at a time.
 class ModesRestoredOnSignal {
  public:
   ModesRestoredOnSignal(int fd, const termios& modes);
@@ -17,6 +21,6 @@ class ModesRestoredOnSignal {
   ModesRestoredOnSignal& operator=(const ModesRestoredOnSignal&) = delete;
 
  private:
-  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  struct sigaction previous_[std::size(kSignals)] = {};
+  // The signals taken over, with the disposition each had before.
+  std::vector<std::pair<int, struct sigaction>> taken_;
 };

@@ -68,4 +68,6 @@ std::string EscapeControlCharacters(std::string_view text) {
                        .escape_bidi_formatting = true});
 }
 
-std::string EscapeDiagnosticText(std::string_view text) { return Escape(text, {}); }
+std::string EscapeDiagnosticText(std::string_view text) {
+  return Escape(text, {.escape_bidi_formatting = true});
+}

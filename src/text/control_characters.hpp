@@ -13,7 +13,8 @@
 std::string EscapeControlCharacters(std::string_view text);
 
 // Returns one diagnostic line's `text` with every C0 control character (TAB, CR and LF
-// included), DEL, every C1 control and every lone byte 0x80..0x9F replaced by \xHH, so outside
-// text in an error can neither act on the terminal nor split the line. Other bytes that begin
-// no well-formed UTF-8 sequence stay, as texts cut at a byte count keep them. Never fails.
+// included), DEL, every C1 control and every lone byte 0x80..0x9F replaced by \xHH, and the
+// bidirectional formatting characters by \uHHHH as in tables, so outside text in an error can
+// neither act on the terminal, split the line nor reorder it. Other bytes that begin no
+// well-formed UTF-8 sequence stay, as texts cut at a byte count keep them. Never fails.
 std::string EscapeDiagnosticText(std::string_view text);

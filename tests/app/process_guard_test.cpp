@@ -38,15 +38,18 @@ std::string DescriptorTarget(pid_t pid, int fd) {
 }
 
 // The binary, started with `args` and the descriptors in `closed` closed (the others read and
-// write /dev/null), killed when the test is done with it.
+// write /dev/null, or standard output goes to `out` when given), killed when the test is done
+// with it.
 class WaitingRun {
  public:
   WaitingRun(const std::vector<std::string>& args, const testsupport::Environment& env,
-             const std::vector<int>& closed) {
+             const std::vector<int>& closed, int out = -1) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     for (int fd = 0; fd <= 2; ++fd) {
-      if (std::ranges::find(closed, fd) != closed.end()) {
+      if (fd == 1 && out >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, out, 1);
+      } else if (std::ranges::find(closed, fd) != closed.end()) {
         posix_spawn_file_actions_addclose(&actions, fd);
       } else {
         posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
@@ -130,6 +133,60 @@ TEST(ProcessGuardTest, WaitingRunShowsNoPasswordDumpsNoCoreAndHasStandardDescrip
     // Descriptors of a process that is not dumpable can be looked at by root only.
     if (geteuid() != 0) continue;
     for (int fd : c.closed) EXPECT_EQ(DescriptorTarget(run.pid(), fd), "/dev/null") << name;
+  }
+}
+
+// A pipe that nobody reads and that is already full: a program writing to it waits.
+class FullPipe {
+ public:
+  FullPipe() {
+    if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    const std::string block(4096, 'x');
+    while (write(fds_[1], block.data(), block.size()) > 0) {
+    }
+    // The writer shares the pipe's flags: it must wait, not fail with EAGAIN.
+    fcntl(fds_[1], F_SETFL, 0);
+  }
+  ~FullPipe() {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  FullPipe(const FullPipe&) = delete;
+  FullPipe& operator=(const FullPipe&) = delete;
+  int write_end() const { return fds_[1]; }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+// Runs that end soon after reading the password are blanked as well: shell completion, which
+// starts the program with the words typed so far, and a usage error after the password. Each
+// waits on a full pipe when it writes its output, long after the arguments were read.
+TEST(ProcessGuardTest, ShortRunsShowNoPasswordEither) {
+  testsupport::TempDir home;
+  auto env = testsupport::BaseEnvironment();
+  env["HOME"] = home.path();
+  const std::string secret(kSecret);
+  const std::string blank(kSecret.size(), 'x');
+  const std::string complete = "--generate-shell-completion";
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {{"--bindpw", secret, complete}, {"--bindpw", blank, complete}},
+      {{"--bindpw", secret, "groups", complete}, {"--bindpw", blank, "groups", complete}},
+      {{"members", "-p=" + secret, "-w", complete}, {"members", "-p=" + blank, "-w", complete}},
+      {{"--bindpw", secret, "--bogus", "groups"}, {"--bindpw", blank, "--bogus", "groups"}},
+  };
+  for (const Case& c : cases) {
+    const std::string name = testing::PrintToString(c.args);
+    FullPipe out;
+    WaitingRun run(c.args, env, {}, out.write_end());
+    ASSERT_GT(run.pid(), 0) << name;
+    std::string want = testsupport::ZelkBinary() + '\0';
+    for (const std::string& arg : c.shown) want += arg + '\0';
+    EXPECT_EQ(run.SettledCommandLine(), want) << name;
   }
 }
 

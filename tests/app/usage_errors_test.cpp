@@ -41,6 +41,39 @@ TEST(UsageErrorsTest, ReportsTheProblemWithRootHelpOnlyBeforeTheCommandWord) {
   }
 }
 
+// Control characters and bidirectional controls typed in an argument are shown as escapes in
+// both lines of a usage problem, so neither can act on the terminal or reorder the line.
+TEST(UsageErrorsTest, OutsideTextInUsageProblemsIsEscaped) {
+  apptest::Sandbox sandbox;
+  struct Case {
+    std::vector<std::string> args;
+    std::string problem;
+  };
+  const Case kCases[] = {
+      {{"groups", "--bo\x1b[2Jgus"}, "flag provided but not defined: -bo\\x1b[2Jgus"},
+      {{"--bogus\u202ex"}, "flag provided but not defined: -bogus\\u202ex"},
+      {{"groups", "--\u2066a\u2069=b"}, "flag provided but not defined: -\\u2066a\\u2069"},
+  };
+  for (const auto& c : kCases) {
+    const auto result = sandbox.Run(c.args);
+    EXPECT_EQ(result.err, "Incorrect Usage: " + c.problem + "\n\n" + c.problem + "\n")
+        << testing::PrintToString(c.args);
+    EXPECT_EQ(result.status, 1) << testing::PrintToString(c.args);
+  }
+}
+
+// A warning line escapes bidirectional controls in the typed search string as well.
+TEST(UsageErrorsTest, WarningEscapesBidirectionalControls) {
+  apptest::Sandbox sandbox;
+  const auto result =
+      sandbox.Run({"groups", "alice\u202etxt.exe", "bob"}, testsupport::ClosedPortSettings());
+  const std::string warning =
+      "Found 2 search strings instead of one. Ignoring everything except "
+      "\u00bbalice\\u202etxt.exe\u00ab\n";
+  EXPECT_EQ(result.err.substr(0, warning.size()), warning);
+  EXPECT_EQ(result.status, 1);
+}
+
 TEST(UsageErrorsTest, WordsThatNameNoCommandEndWithStatusThree) {
   apptest::Sandbox sandbox;
   struct Case {

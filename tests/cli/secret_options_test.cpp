@@ -55,6 +55,13 @@ TEST(SecretOptionsTest, ReportsEverySpellingOfASecretValueAndNothingElse) {
       {{"--name", "abc", "run"}, {}},
       {{"--name=--key=abc", "run"}, {}},
       {{"run", "--", "--key", "abc"}, {}},  // positionals after "--"
+      // A later problem does not keep the value from being reported.
+      {{"--key", "abc", "--bogus", "run"}, {{"abc", 0}}},
+      {{"run", "-k=abc", "--name"}, {{"-k=abc", 3}}},
+      // Shell completion reads the typed words with the same parser.
+      {{"--key", "abc", "--generate-shell-completion"}, {{"abc", 0}}},
+      {{"run", "--key=abc", "--na", "--generate-shell-completion"}, {{"--key=abc", 6}}},
+      {{"-k", "-abc", "--generate-shell-completion"}, {{"-abc", 0}}},  // the word completed
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(ReportedSecrets(c.args), c.want) << testing::PrintToString(c.args);

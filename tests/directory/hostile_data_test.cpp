@@ -57,7 +57,7 @@ TEST(HostileDataTest, LoneBytesAndBidiControlsAreEscapedInTheMemberTable) {
 }
 
 // Waits for the escaping of fatal lines: a server's diagnostic or a member name cannot act on
-// the terminal or start a line of its own.
+// the terminal, start a line of its own or reorder the line.
 TEST(HostileDataTest, ServerTextsInFatalLinesAreEscaped) {
   json lone_bytes = Done(50);
   lone_bytes["diag"] = {{"hex", "9b33326d7f"}};
@@ -83,6 +83,11 @@ TEST(HostileDataTest, ServerTextsInFatalLinesAreEscaped) {
        {"groups", "alice"},
        std::string(kGroupsFailed) +
            "LDAP Result Code 50 \"Insufficient Access Rights\": \\x9b2J\n"},
+      {"search diagnostic with bidirectional controls",
+       Scenario({Done(50, "\u202eevil\u202a\u2066\u2069")}),
+       {"groups", "alice"},
+       std::string(kGroupsFailed) + "LDAP Result Code 50 \"Insufficient Access Rights\": "
+                                    "\\u202eevil\\u202a\\u2066\\u2069\n"},
       {"member name",
        Scenario({GroupEntry("adm", {"bob\x1b[2J"}), Done()}, {Done(50)}),
        {"members", "adm"},

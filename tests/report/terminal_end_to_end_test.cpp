@@ -81,10 +81,14 @@ TEST(TerminalReportTest, BackgroundQueryChoosesTheVariant) {
   }
 }
 
-// A signal that ends the program during the query (Ctrl-C, the quit key, a hang-up, kill) still
-// gives the shell its echo and line editing back, and ends the program as that signal does.
+// A signal that ends the program during the query (Ctrl-C, the quit key, a hang-up, kill, a
+// user signal, a timer, a resource limit, a real-time signal) still gives the shell its echo
+// and line editing back, and ends the program as that signal does.
 TEST(TerminalReportTest, SignalDuringTheQueryRestoresTheModes) {
-  for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  const int kSignals[] = {SIGINT,    SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,  SIGUSR2,
+                          SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,  SIGPWR,
+                          SIGSTKFLT, SIGIO,     SIGSYS,  SIGTRAP, SIGRTMIN, SIGRTMAX};
+  for (int signal_number : kSignals) {
     testsupport::TerminalRun run;
     run.args = {"members", "lonely"};
     run.signal = signal_number;
@@ -95,6 +99,21 @@ TEST(TerminalReportTest, SignalDuringTheQueryRestoresTheModes) {
     EXPECT_TRUE(result.echo) << signal_number;
     EXPECT_TRUE(result.canonical) << signal_number;
   }
+}
+
+// A signal ignored since the program started (a job started with nohup) stays ignored during
+// the query: the run waits out the silent terminal and prints its report.
+TEST(TerminalReportTest, SignalIgnoredAtStartStaysIgnoredDuringTheQuery) {
+  testsupport::TerminalRun run;
+  run.args = {"members", "lonely"};
+  run.ignored_signals = {SIGHUP, SIGUSR1};
+  run.signal = SIGUSR1;
+  const auto result = RunOnTerminal(run, {{"TERM", "xterm-256color"}, {"COLORFGBG", "0;15"}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out, std::string(kBackgroundQuery) + LonelyIn256Colours(false));
+  EXPECT_TRUE(result.echo);
+  EXPECT_TRUE(result.canonical);
 }
 
 // A key typed ahead of the replies, or a reply too long to be one, breaks the exchange; its

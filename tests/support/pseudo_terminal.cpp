@@ -110,6 +110,9 @@ TerminalResult RunZelkOnTerminal(const TerminalRun& run) {
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (setsid() < 0 || ioctl(slave.get(), TIOCSCTTY, 0) != 0) _exit(126);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    for (int signal_number : run.ignored_signals) sigaction(signal_number, &ignore, nullptr);
     dup2(input.get(), 0);
     dup2(slave.get(), 1);
     dup2(err_write.get(), 2);

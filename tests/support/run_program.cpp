@@ -59,6 +59,12 @@ std::string ZelkBinary() { return ZELK_BINARY_PATH; }
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const Environment& env, const std::string& stdin_text,
                          int timeout_seconds) {
+  return RunProgramInto(OutputTarget::Captured, program, args, env, stdin_text, timeout_seconds);
+}
+
+ProgramResult RunProgramInto(OutputTarget target, const std::string& program,
+                             const std::vector<std::string>& args, const Environment& env,
+                             const std::string& stdin_text, int timeout_seconds) {
   int in_pipe[2], out_pipe[2], err_pipe[2];
   if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 ||
       pipe2(err_pipe, O_CLOEXEC) != 0) {
@@ -67,8 +73,15 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
-  posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+  if (target == OutputTarget::DeviceFull) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+  }
   posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+  // Without a reader the program's output goes nowhere, and the pipe's read end is closed before
+  // the program starts, so its first write already fails.
+  if (target != OutputTarget::Captured) CloseIfOpen(out_pipe[0]);
 
   std::vector<std::string> argv_storage{program};
   argv_storage.insert(argv_storage.end(), args.begin(), args.end());
@@ -89,7 +102,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
   close(err_pipe[1]);
   if (rc != 0) {
     close(in_pipe[1]);
-    close(out_pipe[0]);
+    CloseIfOpen(out_pipe[0]);
     close(err_pipe[0]);
     throw std::runtime_error("posix_spawn failed for " + program);
   }

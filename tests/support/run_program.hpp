@@ -44,6 +44,19 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
                          const Environment& env, const std::string& stdin_text = "",
                          int timeout_seconds = 120);
 
+// Where a run's standard output goes.
+enum class OutputTarget {
+  Captured,    // a pipe whose contents end up in ProgramResult::out
+  DeviceFull,  // /dev/full: every write fails with ENOSPC
+  ClosedPipe,  // a pipe whose reader is gone before the program starts: writes fail with EPIPE
+};
+
+// Runs `program` like RunProgram with standard output going to `target`; `out` stays empty
+// unless the target is Captured.
+ProgramResult RunProgramInto(OutputTarget target, const std::string& program,
+                             const std::vector<std::string>& args, const Environment& env,
+                             const std::string& stdin_text = "", int timeout_seconds = 120);
+
 // Runs the zelk-ldap-query binary of this build.
 ProgramResult RunZelk(const std::vector<std::string>& args, const Environment& env,
                       const std::string& stdin_text = "", int timeout_seconds = 120);

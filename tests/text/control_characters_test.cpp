@@ -51,7 +51,9 @@ TEST(ControlCharactersTest, EscapesEveryControlInDiagnosticLines) {
       // Lone bytes: the C1 range is escaped, others stay as a cut text leaves them.
       {"\x80\x9b\x9f", "\\x80\\x9b\\x9f"},
       {"\xa0\xff `\xe2\x88\x85\xe2...`", "\xa0\xff `\xe2\x88\x85\xe2...`"},
-      {"\u202e", "\u202e"},
+      // Bidirectional formatting characters as in tables; their neighbours stay.
+      {"\u202a\u202e x \u2066\u2069", "\\u202a\\u202e x \\u2066\\u2069"},
+      {"\u2029\u202f\u2065\u206a\u200f", "\u2029\u202f\u2065\u206a\u200f"},
   };
   for (const Case& c : kCases) EXPECT_EQ(EscapeDiagnosticText(c.in), c.want) << c.in;
 }

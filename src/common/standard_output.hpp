@@ -1,0 +1,14 @@
+// Standard output with checked writes: every report, help, version and completion text goes
+// through std::cout, and this layer sees whether it arrived.
+#pragma once
+
+#include "common/error.hpp"
+
+// Makes std::cout write to descriptor 1 with checked writes that keep the first failure; after
+// it nothing more is written. Called once at start-up, before any output.
+void CheckStandardOutputWrites();
+
+// Writes what std::cout still holds. Fails with "error writing to standard output: " and the
+// cause (such as "No space left on device") when a write failed. A reader that went away (a
+// closed pipe, as after `| head`) is no failure: it asked for no more, so the rest is dropped.
+Result<void> FlushStandardOutput();
