@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "config/organisation.hpp"
 #include "directory/filters.hpp"
 #include "directory/lookup_errors.hpp"
 #include "directory/member_batches.hpp"
+#include "organisation.hpp"
 
 const std::vector<std::string> kGroupAttributes = {
     "objectClass", "cn", "dn", "createTimestamp", "modifyTimestamp", "description", "memberUid"};

@@ -23,6 +23,7 @@ SlapdServer::SlapdServer(const SlapdOptions& options) {
   if (!options.extra_config.empty()) args.insert(args.end(), {"--extra-config", options.extra_config});
   if (!options.ca_dir.empty()) args.insert(args.end(), {"--ca", options.ca_dir});
   if (!options.san.empty()) args.insert(args.end(), {"--san", options.san});
+  if (!options.suffix.empty()) args.insert(args.end(), {"--suffix", options.suffix});
   if (options.expired) args.push_back("--expired");
   if (options.plain) args.push_back("--plain");
   if (options.log) args.push_back("--log");
