@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program once more with other organisation names and checks that nothing still
 # holds the defaults: configures build-names/ with ZELK_DOMAIN_COMPONENTS=dc=corp,dc=acme,dc=test
-# and ZELK_DEFAULT_SERVER=ldap.corp.acme.test, runs the end-to-end tests whose expected texts
-# do not spell out the default names against test directories served below that suffix,
-# runs the manual page's examples on the demo directory moved below it, and checks that
+# and ZELK_DEFAULT_SERVER=ldap.corp.acme.test, runs the end-to-end tests against test
+# directories served below that suffix, runs the manual page's examples on the demo directory
+# moved below it, and checks that
 # configure refuses names that would break the program's strings or the manual page.
 #   scripts/other_names_test.sh
 # Takes a few minutes on top of the build (which ccache shares with build/).
@@ -43,15 +43,13 @@ for name in "ou=unix,ou=IDM,$kDomainComponents" "$kServer"; do
 done
 ! grep -qE 'dc=example|ldap\.example\.org' <<<"$page" || fail "the manual page still shows a default name"
 
-# The suites against a real slapd whose expected answers hold no organisation name, and in
-# the two suites that also pin the default names, every test but those.
+# Every suite that runs lookups against a real slapd, which serves the test directories below
+# the configured components; only the help texts' test pins the default server name.
 step "end-to-end tests against directories below $kDomainComponents"
 "$build/tests/connection_tests" --gtest_brief=1
+"$build/tests/directory_tests" --gtest_brief=1
 "$build/tests/report_tests" --gtest_brief=1
-"$build/tests/directory_tests" --gtest_brief=1 \
-  --gtest_filter='-EndToEndTest.GroupsInJSON:EndToEndTest.MembersInJSON*:LDAPGetGroupsTest.SortsGroupsByByteOrderAndFillsThem:LDAPGetMembersTest.*'
-"$build/tests/app_tests" --gtest_brief=1 \
-  --gtest_filter='-HelpOutputTest.*:PrecedenceTest.CheckSeesTheValueOfTheStrongestSource:ActionMessagesTest.PortVariableThatIsNoNumberIsFatalWithoutUsageText:BadInputTest.NonUtf8AndVeryLongArgumentsGetOrdinaryAnswers:DirectoryRunTest.JsonWheneverTheOptionIsGivenTablesOtherwise:DirectoryRunTest.SearchStringLosesSurroundingSpacesAndMayStartWithADash'
+"$build/tests/app_tests" --gtest_brief=1 --gtest_filter='-HelpOutputTest.RootHelp*:HelpOutputTest.CommandHelp*'
 
 step "the manual page's examples, on the demo directory below $kDomainComponents"
 scripts/manual_examples_test.sh "$build/zelk-ldap-query" "$build/man/zelk-ldap-query.1"

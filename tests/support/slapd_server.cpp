@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace testsupport {
 
@@ -16,6 +17,16 @@ ProgramResult RunScript(const std::vector<std::string>& args) {
 
 std::string FixturePath(const std::string& name) {
   return std::string(ZELK_SOURCE_DIR) + "/tests/fixtures/" + name;
+}
+
+std::string BelowConfiguredSuffix(std::string text) {
+  static constexpr std::string_view kFixtureSuffix = "dc=example,dc=org";
+  const std::string_view configured = kDomainComponents;
+  for (auto at = text.find(kFixtureSuffix); at != std::string::npos;
+       at = text.find(kFixtureSuffix, at + configured.size())) {
+    text.replace(at, kFixtureSuffix.size(), configured);
+  }
+  return text;
 }
 
 SlapdServer::SlapdServer(const SlapdOptions& options) {

@@ -61,6 +61,10 @@ const SlapdServer& TestDirectory();
 // with LDAPTLS_CACERT set to its ca_file().
 const SlapdServer& ReportDirectory();
 
+// `text` with every "dc=example,dc=org", the suffix of the fixture LDIFs, replaced by the
+// domain components this build searches below, where the test directories serve their entries.
+std::string BelowConfiguredSuffix(std::string text);
+
 // The bind DNs and passwords of the test directory's service accounts.
 inline const std::string kQueryDN = std::string("cn=zelk-query,ou=services,") + kDomainComponents;
 inline constexpr const char* kQueryPassword = "query-secret";
