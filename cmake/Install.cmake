@@ -40,7 +40,7 @@ zelk_program_output(zelk-ldap-query.bash completion bash)
 zelk_program_output(_zelk-ldap-query completion zsh)
 zelk_program_output(zelk-ldap-query.fish completion fish)
 zelk_program_output(zelk-ldap-query.yaml dumpconfigyaml)
-zelk_gzip(${CMAKE_CURRENT_SOURCE_DIR}/man/zelk-ldap-query.1 zelk-ldap-query.1.gz)
+zelk_gzip(${ZELK_MANUAL_PAGE} zelk-ldap-query.1.gz)
 zelk_gzip(${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog changelog.gz)
 
 add_custom_target(zelk_installed_files ALL DEPENDS

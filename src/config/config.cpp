@@ -9,8 +9,8 @@
 
 #include "common/log.hpp"
 #include "config/home_directory.hpp"
-#include "config/organisation.hpp"
 #include "config/yaml_decoder.hpp"
+#include "organisation.hpp"
 #include "report/string_replacer.hpp"
 
 namespace {

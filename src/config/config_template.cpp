@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "config/organisation.hpp"
 #include "config/yaml_emitter.hpp"
 #include "config/yaml_scalar.hpp"
+#include "organisation.hpp"
 
 namespace {
 
@@ -43,7 +43,7 @@ Result<std::string> ConfigTemplateYAML() {
   Config config;
   config.Servername = kDefaultServername;
   config.ServerPort = 636;
-  config.BindDN = std::string("uid=EDIT-THIS-ENTRY,ou=ProxyUser,ou=IDM,") + kDomainComponents;
+  config.BindDN = kTemplateBindDN;
   config.BindPassword = "insert your password here";
   config.EmptyStringIndicator = "∅";
   return EncodeConfigYAML(config);

@@ -6,11 +6,11 @@
 #include <unordered_map>
 #include <utility>
 
-#include "config/organisation.hpp"
 #include "directory/filters.hpp"
 #include "directory/lookup_errors.hpp"
 #include "directory/member_batches.hpp"
 #include "directory/member_ranges.hpp"
+#include "organisation.hpp"
 
 const std::vector<std::string> kGroupAttributes = {
     "objectClass", "cn", "dn", "createTimestamp", "modifyTimestamp", "description", "memberUid"};

@@ -7,13 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "config/organisation.hpp"
 #include "connection/search_pipeline.hpp"
 #include "directory/filters.hpp"
 #include "directory/lookup_errors.hpp"
 #include "directory/lookups.hpp"
 #include "directory/name_match.hpp"
 #include "directory/shared_member_searches.hpp"
+#include "organisation.hpp"
 #include "records/placeholder_user.hpp"
 
 namespace {

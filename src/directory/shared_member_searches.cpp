@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "config/organisation.hpp"
 #include "connection/result_error.hpp"
 #include "connection/search_pipeline.hpp"
 #include "directory/filters.hpp"
 #include "directory/lookups.hpp"
+#include "organisation.hpp"
 
 std::optional<Error> SearchMemberNamesShared(LDAPSession& session,
                                              std::span<const std::string_view> names,

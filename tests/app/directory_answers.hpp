@@ -1,10 +1,14 @@
 // What the test directory answers, as the binary prints it.
 #pragma once
 
+#include <string>
+
+#include "support/slapd_server.hpp"
+
 namespace apptest {
 
 // The JSON report of `groups alice`: her four groups, sorted by name in byte order.
-inline constexpr const char* kAliceGroupsJSON =
+inline const std::string kAliceGroupsJSON = testsupport::BelowConfiguredSuffix(
     "[\n"
     "  {\n"
     "    \"modifyTimestamp\": \"2024-03-01T12:00:00Z\",\n"
@@ -46,6 +50,6 @@ inline constexpr const char* kAliceGroupsJSON =
     "      \"bob\"\n"
     "    ]\n"
     "  }\n"
-    "]\n";
+    "]\n");
 
 }  // namespace apptest

@@ -8,12 +8,14 @@
 #include <set>
 #include <sstream>
 
+#include "organisation.hpp"
 #include "sandbox.hpp"
 
 namespace {
 
 const std::string kMandoc = "/usr/bin/mandoc";
-const std::string kPage = std::string(ZELK_SOURCE_DIR) + "/man/zelk-ldap-query.1";
+// The page as the build wrote it, with the configured names filled in.
+const std::string kPage = ZELK_MANUAL_PAGE;
 
 testsupport::ProgramResult RunMandoc(const std::vector<std::string>& args) {
   return testsupport::RunProgram(kMandoc, args, testsupport::BaseEnvironment());
@@ -97,15 +99,21 @@ void AddShownWords(const std::string& help, const std::string& heading,
 
 TEST(ManualPageTest, PassesMandocLint) {
   ASSERT_TRUE(std::filesystem::exists(kMandoc)) << "mandoc is missing; scripts/setup.sh installs it";
+  // No warning or error; style notes make the status 1 and are judged one by one below.
+  const auto warnings = RunMandoc({"-T", "lint", "-W", "warning", kPage});
+  EXPECT_EQ(warnings.status, 0) << warnings.out << warnings.err;
   const auto result = RunMandoc({"-T", "lint", kPage});
-  EXPECT_EQ(result.status, 0);
   // Every message but those about the pages that SEE ALSO names: whether these are
-  // installed, and indexed, depends on the machine and not on this page.
+  // installed, and indexed, depends on the machine and not on this page. And the style note
+  // on `.Os` with an argument: the footer names the program and its release on purpose, as
+  // an empty `.Os` would show the building machine's system instead.
   std::istringstream messages(result.out + result.err);
   for (std::string line; std::getline(messages, line);) {
     const bool about_machine = line.find("mandoc.db lacks") != std::string::npos ||
                                line.find("referenced manual not found") != std::string::npos;
-    EXPECT_TRUE(about_machine) << line;
+    const bool named_footer = line.find("STYLE: operating system explicitly specified: Os "
+                                        "zelk-ldap-query") != std::string::npos;
+    EXPECT_TRUE(about_machine || named_footer) << line;
   }
 }
 
@@ -162,6 +170,53 @@ TEST(ManualPageTest, ShowsEverythingTheHelpAndTheTemplateShow) {
 
   const std::string page = RenderedPage();
   for (const auto& word : shown) EXPECT_TRUE(HasWord(page, word)) << "missing in the page: " << word;
+}
+
+// The names the build was configured with and the release, where an administrator reads them:
+// the template block is what dumpconfigyaml prints, byte for byte; the search base stands in
+// DIRECTORY; the footer names the program and the version that --version prints, and the
+// header is the page's own, not a system's generic one.
+TEST(ManualPageTest, ShowsTheConfiguredNamesAndTheRelease) {
+  ASSERT_TRUE(std::filesystem::exists(kMandoc)) << "mandoc is missing; scripts/setup.sh installs it";
+  apptest::Sandbox sandbox;
+  const auto result = RunMandoc({"-T", "utf8", kPage});
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::string page;
+  for (char c : result.out) {
+    if (c == '\b') {
+      if (!page.empty()) page.pop_back();
+    } else {
+      page.push_back(c);
+    }
+  }
+
+  const auto tmpl = sandbox.Run({"dumpconfigyaml"});
+  ASSERT_EQ(tmpl.status, 0) << tmpl.err;
+  const std::string intro = "dumpconfigyaml writes this template:\n\n";
+  const auto at = page.find(intro);
+  ASSERT_NE(at, std::string::npos) << page;
+  std::istringstream block(page.substr(at + intro.size()));
+  std::string shown;
+  for (std::string line; std::getline(block, line) && !line.empty();) {
+    const auto text = line.find_first_not_of(' ');
+    shown += (text == std::string::npos ? "" : line.substr(text)) + "\n";
+  }
+  EXPECT_EQ(shown, tmpl.out);
+  EXPECT_NE(tmpl.out.find(kDefaultServername), std::string::npos) << tmpl.out;
+
+  EXPECT_NE(page.find("\n           " + std::string(kSearchBaseDN) + "\n"), std::string::npos)
+      << "the search base is not shown on a line of its own";
+
+  const auto version = sandbox.Run({"--version"});
+  ASSERT_EQ(version.status, 0) << version.err;
+  const std::string footer_name = version.out.substr(0, version.out.find(" version "));
+  const std::string release = version.out.substr(version.out.rfind(' ') + 1);
+  std::string last_line = page.substr(page.rfind('\n', page.size() - 2) + 1);
+  EXPECT_EQ(last_line.rfind(footer_name + " " + release.substr(0, release.size() - 1), 0), 0)
+      << last_line;
+  const std::string first_line = page.substr(0, page.find('\n'));
+  EXPECT_EQ(first_line.find("BSD General Commands Manual"), std::string::npos) << first_line;
+  EXPECT_NE(first_line.find("General Commands Manual"), std::string::npos) << first_line;
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ TEST(EndToEndTest, GroupsInJSON) {
   auto result = RunZelk({"--json", "groups", "x*y"}, DirectoryEnvironment(home));
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out,
-            "[\n"
+  EXPECT_EQ(result.out, testsupport::BelowConfiguredSuffix(
+                            "[\n"
             "  {\n"
             "    \"modifyTimestamp\": \"2024-03-01T12:00:00Z\",\n"
             "    \"dn\": \"gidNumber=2007,ou=groups,ou=unix,ou=IDM,dc=example,dc=org\",\n"
@@ -39,7 +39,7 @@ TEST(EndToEndTest, GroupsInJSON) {
             "      \"x*y\"\n"
             "    ]\n"
             "  }\n"
-            "]\n");
+            "]\n"));
 }
 
 TEST(EndToEndTest, MembersInJSONWithPlaceholderAndEmptyGroup) {
@@ -47,8 +47,8 @@ TEST(EndToEndTest, MembersInJSONWithPlaceholderAndEmptyGroup) {
   auto result = RunZelk({"members", "-w", "--json", "adm-"}, DirectoryEnvironment(home));
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out,
-            "[\n"
+  EXPECT_EQ(result.out, testsupport::BelowConfiguredSuffix(
+                            "[\n"
             "  {\n"
             "    \"group\": {\n"
             "      \"modifyTimestamp\": \"2024-03-01T12:00:00Z\",\n"
@@ -84,7 +84,7 @@ TEST(EndToEndTest, MembersInJSONWithPlaceholderAndEmptyGroup) {
             "      }\n"
             "    ]\n"
             "  }\n"
-            "]\n");
+            "]\n"));
 
   auto empty = RunZelk({"--json", "members", "empty"}, DirectoryEnvironment(home));
   EXPECT_EQ(empty.status, 0);

@@ -9,6 +9,7 @@
 #include "records/placeholder_user.hpp"
 #include "support/directory_sessions.hpp"
 #include "support/loopback_sockets.hpp"
+#include "support/slapd_server.hpp"
 
 namespace {
 
@@ -36,7 +37,8 @@ TEST(LDAPGetGroupsTest, SortsGroupsByByteOrderAndFillsThem) {
   ASSERT_TRUE(groups.has_value()) << groups.error().text;
   EXPECT_EQ(CNs(*groups), (Names{"Zeta", "adm", "adm-x", "alpha"}));
   const Group& adm = (*groups)[1];
-  EXPECT_EQ(adm.DN, "gidNumber=2004,ou=groups,ou=unix,ou=IDM,dc=example,dc=org");
+  EXPECT_EQ(adm.DN, testsupport::BelowConfiguredSuffix(
+                        "gidNumber=2004,ou=groups,ou=unix,ou=IDM,dc=example,dc=org"));
   EXPECT_EQ(adm.Description, "Administrators <&> operators");
   EXPECT_EQ(adm.MemberUIDs, (Names{"alice", "carol"}));
   EXPECT_EQ(adm.ObjectClass, (Names{"posixGroup"}));
@@ -90,7 +92,8 @@ TEST(LDAPGetMembersTest, WildcardKeepsServerOrderAndResolvesEveryMember) {
   const auto& extended = (*groups)[0];
   EXPECT_EQ(CNs(extended.Members), (Names{"alice", "bob", "ghost"}));
   const User& alice = extended.Members[0];
-  EXPECT_EQ(alice.DN, "uid=alice,ou=people,ou=unix,ou=IDM,dc=example,dc=org");
+  EXPECT_EQ(alice.DN, testsupport::BelowConfiguredSuffix(
+                          "uid=alice,ou=people,ou=unix,ou=IDM,dc=example,dc=org"));
   EXPECT_EQ(alice.DisplayName, "Alice Adams");
   EXPECT_EQ(alice.EMail, "alice@example.org");
   EXPECT_EQ(alice.ZelkEppn, "");  // not asked for by the account search
@@ -121,7 +124,8 @@ TEST(LDAPGetMembersTest, EmptyGroupsAndSharedNames) {
   ASSERT_TRUE(dups.has_value()) << dups.error().text;
   ASSERT_EQ((*dups)[0].Members.size(), 1u);
   EXPECT_EQ((*dups)[0].Members[0].DisplayName, "Dup One");
-  EXPECT_EQ((*dups)[0].Members[0].DN, "uid=dup1,ou=people,ou=unix,ou=IDM,dc=example,dc=org");
+  EXPECT_EQ((*dups)[0].Members[0].DN, testsupport::BelowConfiguredSuffix(
+                                          "uid=dup1,ou=people,ou=unix,ou=IDM,dc=example,dc=org"));
 
   auto jurgen = LDAPGetMembers(session, "grüne", false);
   ASSERT_TRUE(jurgen.has_value()) << jurgen.error().text;

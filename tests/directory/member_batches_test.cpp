@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "config/organisation.hpp"
 #include "directory/filters.hpp"
 #include "directory/lookups.hpp"
 #include "directory/member_batches.hpp"
 #include "directory/record_description.hpp"
+#include "organisation.hpp"
 #include "records/placeholder_user.hpp"
 #include "support/directory_sessions.hpp"
 #include "support/directory_settings.hpp"
@@ -24,7 +24,8 @@ namespace {
 
 using directorytest::Describe;
 
-constexpr const char* kTwoDN = "cn=zelk-two,ou=services,dc=example,dc=org";  // 2 entries per search
+// 2 entries per search
+const std::string kTwoDN = std::string("cn=zelk-two,ou=services,") + kDomainComponents;
 constexpr const char* kTwoPassword = "two-secret";
 
 // tests/fixtures/member_batches.ldif, with a certificate of the test directory's CA, which

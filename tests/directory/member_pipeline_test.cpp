@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "config/organisation.hpp"
 #include "connection/search_pipeline.hpp"
 #include "directory/filters.hpp"
 #include "directory/lookups.hpp"
 #include "directory/record_description.hpp"
+#include "organisation.hpp"
 #include "records/placeholder_user.hpp"
 #include "support/directory_sessions.hpp"
 #include "support/loopback_sockets.hpp"

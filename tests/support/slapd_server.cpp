@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace testsupport {
 
@@ -18,12 +19,23 @@ std::string FixturePath(const std::string& name) {
   return std::string(ZELK_SOURCE_DIR) + "/tests/fixtures/" + name;
 }
 
+std::string BelowConfiguredSuffix(std::string text) {
+  static constexpr std::string_view kFixtureSuffix = "dc=example,dc=org";
+  const std::string_view configured = kDomainComponents;
+  for (auto at = text.find(kFixtureSuffix); at != std::string::npos;
+       at = text.find(kFixtureSuffix, at + configured.size())) {
+    text.replace(at, kFixtureSuffix.size(), configured);
+  }
+  return text;
+}
+
 SlapdServer::SlapdServer(const SlapdOptions& options) {
   std::vector<std::string> args = {FixturePath("slapd.sh"), "start", dir_.path(), options.ldif};
   if (!options.extra_config.empty()) args.insert(args.end(), {"--extra-config", options.extra_config});
   if (!options.access.empty()) args.insert(args.end(), {"--access", options.access});
   if (!options.ca_dir.empty()) args.insert(args.end(), {"--ca", options.ca_dir});
   if (!options.san.empty()) args.insert(args.end(), {"--san", options.san});
+  if (!options.suffix.empty()) args.insert(args.end(), {"--suffix", options.suffix});
   if (options.expired) args.push_back("--expired");
   if (options.plain) args.push_back("--plain");
   if (options.log) args.push_back("--log");

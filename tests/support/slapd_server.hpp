@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "organisation.hpp"
 #include "support/run_program.hpp"
 
 namespace testsupport {
@@ -18,6 +19,9 @@ struct SlapdOptions {
   bool plain = false;          // plain LDAP on the port instead of TLS
   bool log = false;            // keep the operation log in log_file()
   std::string access{};        // a file of access rules that come before the default ones
+  // The domain components the entries are served below, in place of the LDIF's own suffix:
+  // the ones this build searches, so the tests hold for any configured names.
+  std::string suffix = kDomainComponents;
 };
 
 // Starts a server in a fresh temporary directory; throws std::runtime_error when it does not
@@ -58,10 +62,15 @@ const SlapdServer& TestDirectory();
 // with LDAPTLS_CACERT set to its ca_file().
 const SlapdServer& ReportDirectory();
 
+// `text` with every "dc=example,dc=org", the suffix of the fixture LDIFs, replaced by the
+// domain components this build searches below, where the test directories serve their entries.
+std::string BelowConfiguredSuffix(std::string text);
+
 // The bind DNs and passwords of the test directory's service accounts.
-inline constexpr const char* kQueryDN = "cn=zelk-query,ou=services,dc=example,dc=org";
+inline const std::string kQueryDN = std::string("cn=zelk-query,ou=services,") + kDomainComponents;
 inline constexpr const char* kQueryPassword = "query-secret";
-inline constexpr const char* kLimitedDN = "cn=zelk-limited,ou=services,dc=example,dc=org";
+inline const std::string kLimitedDN =
+    std::string("cn=zelk-limited,ou=services,") + kDomainComponents;
 inline constexpr const char* kLimitedPassword = "limited-secret";
 
 }  // namespace testsupport
