@@ -31,7 +31,11 @@ class WorkingDirectoryAside {
   }
   ~WorkingDirectoryAside() {
     if (saved_ < 0) return;
-    if (error_ == 0) (void)fchdir(saved_);
+    if (error_ == 0) {
+      // A destructor has no way to report a failed return; a cast to void does not silence
+      // the C library's unused-result mark under fortify.
+      [[maybe_unused]] const int returned = fchdir(saved_);
+    }
     close(saved_);
   }
   WorkingDirectoryAside(const WorkingDirectoryAside&) = delete;
