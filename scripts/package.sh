@@ -16,6 +16,9 @@ cd "$(dirname "$0")/.."
 build=${1:-build-package}
 
 scripts/setup.sh
+# With a base folder ccache hands the compiler relative source paths, which the prefix map
+# does not cover; the debug information, and with it the build ID, would then depend on it.
+unset CCACHE_BASEDIR
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   export DEB_BUILD_MAINT_OPTIONS=${DEB_BUILD_MAINT_OPTIONS:-hardening=+all}

@@ -47,12 +47,17 @@ step "the package built twice, apart in place and time, is the same"
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
   step "note: uncommitted changes are not part of the package built here"
 git clone -q . "$work/first/zelk-ldap-query"
-deb=$(CCACHE_BASEDIR="$work" "$work/first/zelk-ldap-query/scripts/package.sh" | tail -n 1)
+deb=$("$work/first/zelk-ldap-query/scripts/package.sh" | tail -n 1)
 sleep 2
 git clone -q . "$work/second/place/zelk-ldap-query"
 second=$(CCACHE_DISABLE=1 "$work/second/place/zelk-ldap-query/scripts/package.sh" | tail -n 1)
 [ "$(basename "$deb")" = "$(basename "$second")" ] || fail "the two builds name their packages differently"
-cmp "$deb" "$second" >&2 || fail "two builds of the same commit give different packages"
+if ! cmp "$deb" "$second" >&2; then
+  mkdir -p build-package-compare
+  cp "$deb" build-package-compare/first.deb
+  cp "$second" build-package-compare/second.deb
+  fail "two builds of the same commit give different packages (kept in build-package-compare/)"
+fi
 # The build time in the program's build texts is the time of the commit.
 build_date=$(date -u -d "@$(git log -1 --format=%ct)" +%Y-%m-%dT%H:%M:%SZ)
 grep -qF "kDate = \"$build_date\"" "$work/first/zelk-ldap-query/build-package/generated/build_info.hpp" ||
