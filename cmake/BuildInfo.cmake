@@ -1,4 +1,6 @@
 # Fills in the build texts (release, source revision, UTC build time, release tool) at configure time.
+# The build time is SOURCE_DATE_EPOCH when the environment sets it (string(TIMESTAMP) reads it),
+# so a reproducible build (scripts/package.sh) reports the time of its commit.
 set(ZELK_VERSION "${PROJECT_VERSION}")
 string(TIMESTAMP ZELK_BUILD_DATE "%Y-%m-%dT%H:%M:%SZ" UTC)
 set(ZELK_COMMIT "unknown")

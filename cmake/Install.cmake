@@ -48,15 +48,37 @@ add_custom_target(zelk_installed_files ALL DEPENDS
   ${zelk_share_dir}/zelk-ldap-query.fish ${zelk_share_dir}/zelk-ldap-query.yaml
   ${zelk_share_dir}/zelk-ldap-query.1.gz ${zelk_share_dir}/changelog.gz)
 
+set(zelk_bash_dir ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+set(zelk_fish_dir ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+# zsh: a package (prefix /usr) uses Debian's vendor-completions; any other prefix, such as
+# /usr/local, the site-functions folder below it, which Debian's zsh searches for /usr/local
+# by default. The prefix is known only when installing (cmake --install --prefix, CPack).
+
+# Runs first: notes the folders this install creates, for the uninstall target.
+install(CODE "set(ZELK_BINARY_DIR [[${CMAKE_CURRENT_BINARY_DIR}]])
+  set(ZELK_INSTALL_DIRS [[${CMAKE_INSTALL_BINDIR};${CMAKE_INSTALL_MANDIR}/man1;${zelk_bash_dir};${zelk_fish_dir};${zelk_doc_dir}/examples]])
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(zelk_zsh_dir [[${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions]])
+  else()
+    set(zelk_zsh_dir [[${CMAKE_INSTALL_DATADIR}/zsh/site-functions]])
+  endif()
+  list(APPEND ZELK_INSTALL_DIRS \${zelk_zsh_dir})
+  include([[${CMAKE_CURRENT_SOURCE_DIR}/cmake/InstallDirectories.cmake]])")
+
 install(TARGETS zelk-ldap-query RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${zelk_share_dir}/zelk-ldap-query.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${zelk_share_dir}/zelk-ldap-query.bash
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+install(FILES ${zelk_share_dir}/zelk-ldap-query.bash DESTINATION ${zelk_bash_dir}
         RENAME zelk-ldap-query)
-install(FILES ${zelk_share_dir}/_zelk-ldap-query
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
-install(FILES ${zelk_share_dir}/zelk-ldap-query.fish
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
+install(CODE "file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/\${zelk_zsh_dir}\"
+  TYPE FILE FILES [[${zelk_share_dir}/_zelk-ldap-query]])")
+install(FILES ${zelk_share_dir}/zelk-ldap-query.fish DESTINATION ${zelk_fish_dir})
 install(FILES README.md LICENSE packaging/copyright ${zelk_share_dir}/changelog.gz
         DESTINATION ${zelk_doc_dir})
 install(FILES ${zelk_share_dir}/zelk-ldap-query.yaml DESTINATION ${zelk_doc_dir}/examples)
+
+# Removes what the last install from this build folder wrote, and the folders it created.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DZELK_BINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/Uninstall.cmake
+  COMMENT "Removing the installed files"
+  VERBATIM)

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with dpkg and checks the installed tool as a user
-# meets it: the program answers and looks up a test directory, man finds the page, bash,
-# zsh and fish load their completions by themselves; then removes the package and checks
-# that every installed file is gone. Needs root; reuses build/ when it exists.
+# Builds the Debian package of the last commit twice, in two fresh clones in different folders
+# one after the other, and checks that both are the same bytes; checks the hardening of the
+# packaged program (hardening-check, lintian); installs the package with dpkg and checks the
+# installed tool as a user meets it: the program answers and looks up a test directory, man
+# finds the page, bash, zsh and fish load their completions by themselves; then removes the
+# package and checks that every installed file is gone. Also checks the README's build
+# dependency line, and a source install and uninstall into a staging folder (DESTDIR).
+# Needs root. Uncommitted changes are not part of what it builds.
 #   scripts/package_test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,10 +21,6 @@ if installed || [ -e "$kProgram" ]; then
   fail "zelk-ldap-query is already installed here; remove it first (dpkg -r zelk-ldap-query)"
 fi
 
-build=build-package
-[ -f build/CMakeCache.txt ] && build=build
-deb=$(scripts/package.sh "$build" | tail -n 1)
-
 work=$(mktemp -d)
 cleanup() {
   tests/fixtures/slapd.sh stop "$work/slapd" >/dev/null 2>&1 || true
@@ -28,6 +28,52 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+step "the README's build dependencies"
+# The README's source install names its build dependencies in one apt-get install line; it
+# must list every package a build needs (the set-up script's list), and apt must know each.
+readme_line=$(grep -E '^sudo apt-get install ' README.md) || fail "README.md has no apt-get install line"
+read -ra readme_packages <<<"${readme_line#sudo apt-get install }"
+for package in $(scripts/setup.sh --list-build); do
+  printf '%s\n' "${readme_packages[@]}" | grep -qxF "$package" ||
+    fail "the README's apt-get install line lacks $package"
+done
+apt-get install --simulate --no-install-recommends "${readme_packages[@]}" >/dev/null ||
+  fail "apt-get cannot install the README's packages"
+
+step "the package built twice, apart in place and time, is the same"
+# Each build starts from a fresh clone, so no earlier build's cache or flags leak in. The
+# first may use ccache; the second compiles everything again, later, in another folder.
+[ -z "$(git status --porcelain --untracked-files=no)" ] ||
+  step "note: uncommitted changes are not part of the package built here"
+git clone -q . "$work/first/zelk-ldap-query"
+deb=$("$work/first/zelk-ldap-query/scripts/package.sh" | tail -n 1)
+sleep 2
+git clone -q . "$work/second/place/zelk-ldap-query"
+second=$(CCACHE_DISABLE=1 "$work/second/place/zelk-ldap-query/scripts/package.sh" | tail -n 1)
+[ "$(basename "$deb")" = "$(basename "$second")" ] || fail "the two builds name their packages differently"
+if ! cmp "$deb" "$second" >&2; then
+  mkdir -p build-package-compare
+  cp "$deb" build-package-compare/first.deb
+  cp "$second" build-package-compare/second.deb
+  fail "two builds of the same commit give different packages (kept in build-package-compare/)"
+fi
+# The build time in the program's build texts is the time of the commit.
+build_date=$(date -u -d "@$(git log -1 --format=%ct)" +%Y-%m-%dT%H:%M:%SZ)
+grep -qF "kDate = \"$build_date\"" "$work/first/zelk-ldap-query/build-package/generated/build_info.hpp" ||
+  fail "the build time is not the commit's time $build_date"
+
+step "hardening of the packaged program"
+mkdir "$work/unpacked"
+dpkg-deb -x "$deb" "$work/unpacked"
+# Debian 12's C library start files carry no control-flow protection marks, so the linker
+# leaves them off every program however it was compiled; that line is left out.
+hardening-check --nocfprotection "$work/unpacked$kProgram" >&2 ||
+  fail "hardening-check finds an unhardened program"
+for tag in hardening-no-bindnow hardening-no-fortify-functions hardening-no-relro hardening-no-pie; do
+  ! grep -q "$tag" "$work/first/zelk-ldap-query/build-package/lintian.txt" ||
+    fail "lintian reports $tag"
+done
 
 # Minimal Debian images may exclude manual pages and documentation from every package
 # (path-exclude in /etc/dpkg/dpkg.cfg.d); the command line's path-include wins over them.
@@ -78,6 +124,10 @@ step "man -w zelk-ldap-query"
 page=$(MANWIDTH=80 man -P cat zelk-ldap-query 2>/dev/null) || fail "man cannot show the page"
 [[ $page == *LDAPTLS_CACERT* ]] || fail "man shows another page"
 
+step "every example of the installed manual page works as typed on the demo directory"
+scripts/manual_examples_test.sh "$kProgram" /usr/share/man/man1/zelk-ldap-query.1.gz ||
+  fail "an example of the manual page does not work as typed"
+
 commands=$'groups\nmembers\ndumpconfigyaml\nhelp'
 
 step "bash loads the completion on demand"
@@ -126,4 +176,27 @@ while read -r path; do
     fail "dpkg -r left $path"
   fi
 done <"$work/files"
+step "source install into a staging folder (DESTDIR), then the uninstall target"
+# The package's build folder installs under /usr/local. A folder that exists before the install
+# stays; every file and every folder the install created goes again.
+source_build=$work/first/zelk-ldap-query/build-package
+stage=$work/stage
+mkdir -p "$stage/usr/local/share/man"
+DESTDIR=$stage cmake --install "$source_build" --strip >&2
+for path in bin/zelk-ldap-query share/man/man1/zelk-ldap-query.1.gz \
+    share/bash-completion/completions/zelk-ldap-query share/zsh/site-functions/_zelk-ldap-query \
+    share/fish/vendor_completions.d/zelk-ldap-query.fish share/doc/zelk-ldap-query/README.md \
+    share/doc/zelk-ldap-query/examples/zelk-ldap-query.yaml; do
+  [ -f "$stage/usr/local/$path" ] || fail "the source install lacks /usr/local/$path"
+done
+# fish looks below /usr/local only when XDG_DATA_DIRS names it, as the README says.
+fish_commands=$("${run_env[@]}" PATH="$stage/usr/local/bin:/usr/bin:/bin" \
+  XDG_DATA_DIRS="$stage/usr/local/share:/usr/share" fish -c 'complete -C"zelk-ldap-query "') ||
+  fail "fish: $fish_commands"
+[ "$fish_commands" = "$(sort <<<"$commands")" ] || fail "fish offers from /usr/local: $fish_commands"
+DESTDIR=$stage cmake --build "$source_build" --target uninstall >&2
+left=$(cd "$stage" && find . | sort | tr '\n' ' ')
+[ "$left" = ". ./usr ./usr/local ./usr/local/share ./usr/local/share/man " ] ||
+  fail "the uninstall target left: $left"
+
 step "passed"

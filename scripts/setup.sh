@@ -2,16 +2,25 @@
 # Installs the Debian packages the build, the tests, the package and the demo need, when any
 # is missing.
 # Idempotent; runs apt-get (as root, or through sudo) only when something must be installed.
+#   scripts/setup.sh                 install what is missing
+#   scripts/setup.sh --list-build    print the packages a build from source needs, one a line
+#                                    (the README's install line lists the same)
 set -euo pipefail
 
-packages=(build-essential cmake ninja-build pkg-config git libgtest-dev libgmock-dev
-          nlohmann-json3-dev libldap-dev libyaml-dev libicu-dev slapd ldap-utils openssl
-          ca-certificates tzdata python3
+# Building the program, its completions and its manual page from source.
+build_packages=(build-essential cmake ninja-build pkg-config libldap-dev libyaml-dev libicu-dev)
+if [ "${1:-}" = "--list-build" ]; then
+  printf '%s\n' "${build_packages[@]}"
+  exit 0
+fi
+
+packages=("${build_packages[@]}" git ccache libgtest-dev libgmock-dev nlohmann-json3-dev
+          slapd ldap-utils openssl ca-certificates tzdata python3
           # the sanitizer build uses g++; the fuzz targets need clang with libFuzzer
           clang-19 libclang-rt-19-dev
           # the completion tests run each script in its shell; the package test also needs
-          # the manual page tools and the Debian packaging tools
-          bash-completion zsh fish mandoc man-db dpkg-dev fakeroot file lintian
+          # the manual page tools, the Debian packaging tools and hardening-check (devscripts)
+          bash-completion zsh fish mandoc man-db dpkg-dev fakeroot file lintian devscripts
           # the Active Directory tests provision and run a Samba domain controller (its
           # provisioning needs the VFS modules, its entries are loaded with ldbadd) in a network
           # namespace of its own (unshare, nsenter, ip)

@@ -31,7 +31,11 @@ class WorkingDirectoryAside {
   }
   ~WorkingDirectoryAside() {
     if (saved_ < 0) return;
-    if (error_ == 0) (void)fchdir(saved_);
+    if (error_ == 0) {
+      // A destructor has no way to report a failed return; a cast to void does not silence
+      // the C library's unused-result mark under fortify.
+      [[maybe_unused]] const int returned = fchdir(saved_);
+    }
     close(saved_);
   }
   WorkingDirectoryAside(const WorkingDirectoryAside&) = delete;
@@ -60,6 +64,27 @@ int RequireTLS12InPriority() {
   return ldap_set_option(nullptr, LDAP_OPT_X_TLS_CIPHER_SUITE, priority.c_str());
 }
 
+// The client loads the CA file when it builds the context, and when it cannot, it says no more
+// than that it cannot contact the server. So the file the settings name is opened first, and
+// the user learns which file it is and why it cannot be read. A FIFO does not block the open.
+Result<void> CheckCAFileReadable() {
+  char* configured = nullptr;
+  ldap_get_option(nullptr, LDAP_OPT_X_TLS_CACERTFILE, &configured);
+  if (configured == nullptr) return {};
+  const std::string path = configured;
+  ldap_memfree(configured);
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  int error = fd < 0 ? errno : 0;
+  if (fd >= 0) {
+    char byte = 0;
+    if (read(fd, &byte, 1) < 0 && errno != EAGAIN) error = errno;  // a folder fails here
+    close(fd);
+  }
+  if (error == 0) return {};
+  return std::unexpected(NetworkError("cannot read the CA file \"" + path + "\": " +
+                                      std::strerror(error)));
+}
+
 }  // namespace
 
 Result<void> PrepareTLSClient() {
@@ -75,6 +100,9 @@ Result<void> PrepareTLSClient() {
   int rc = ldap_set_option(nullptr, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand);
   if (rc == LDAP_OPT_SUCCESS) rc = ldap_set_option(nullptr, LDAP_OPT_X_TLS_PROTOCOL_MIN, &tls_1_2);
   if (rc == LDAP_OPT_SUCCESS) rc = RequireTLS12InPriority();
+  if (rc == LDAP_OPT_SUCCESS) {
+    if (auto readable = CheckCAFileReadable(); !readable) return readable;
+  }
   // Handles use the shared context because a handle's own one would not inherit the CA settings.
   if (rc == LDAP_OPT_SUCCESS) rc = ldap_set_option(nullptr, LDAP_OPT_X_TLS_NEWCTX, &client_side);
   if (rc != LDAP_OPT_SUCCESS) {

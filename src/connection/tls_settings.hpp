@@ -7,5 +7,6 @@
 // context with the working directory set aside, so TLS settings come only from the system-wide
 // client configuration, the user's files in the home directory and the LDAPTLS_* variables;
 // requires a verified server certificate and TLS 1.2 or newer whatever those settings say.
-// Fails with the client's text when a setting is refused or a file it names cannot be loaded.
+// Fails naming the CA file and the reason when the file the settings name cannot be read, and
+// with the client's text when a setting is refused or a file it names cannot be loaded.
 Result<void> PrepareTLSClient();

@@ -2,6 +2,9 @@
 // sends: one ldaps URL only, no trust from the working directory, TLS failures named, no unbind.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -187,6 +190,64 @@ TEST(ConnectionEndToEndTest, NoUnbindOnAnyPath) {
     EXPECT_EQ(log.find(" UNBIND"), std::string::npos) << log;
     EXPECT_NE(log.find(" closed (connection lost)"), std::string::npos) << log;
   }
+}
+
+// A CA file that the settings name but that cannot be read is named with the reason, whether
+// LDAPTLS_CACERT or the user's .ldaprc names it; nothing is sent to the server.
+TEST(ConnectionEndToEndTest, UnreadableCAFileIsNamed) {
+  testsupport::SilentListener server;
+  TempDir files;
+  const std::string missing = files.path() + "/missing/ca.pem";
+  const std::string folder = files.path();
+  struct Case {
+    bool in_ldaprc;
+    std::string path;
+    std::string reason;
+  };
+  const Case kCases[] = {
+      {false, missing, "No such file or directory"},
+      {false, folder, "Is a directory"},
+      {true, missing, "No such file or directory"},
+      {true, folder, "Is a directory"},
+  };
+  for (const auto& c : kCases) {
+    TempDir home;
+    Environment env = AccountSettings(home, server.port());
+    if (c.in_ldaprc) {
+      home.WriteFile(".ldaprc", "TLS_CACERT " + c.path + "\n");
+    } else {
+      env["LDAPTLS_CACERT"] = c.path;
+    }
+    auto result = RunZelk({"groups", "alice"}, env, "", 30);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, std::string(kConnectError) + "cannot read the CA file \"" + c.path +
+                              "\": " + c.reason + "\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(server.HasPendingConnection()) << c.path;
+  }
+}
+
+// A CA file its user may not read: as root the tool runs as nobody, for whom a file of
+// root's with mode 600 is closed; any other user is refused a file of its own with mode 000.
+TEST(ConnectionEndToEndTest, CAFileWithoutReadPermissionIsNamed) {
+  TempDir files, home;
+  const std::string ca = files.WriteFile("ca.pem", "");
+  ASSERT_EQ(chmod(files.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(home.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(ca.c_str(), geteuid() == 0 ? 0600 : 0000), 0);
+  Environment env = AccountSettings(home, 1);
+  env["LDAPTLS_CACERT"] = ca;
+  std::vector<std::string> args = {"groups", "alice"};
+  auto result = geteuid() == 0
+                    ? testsupport::RunProgram("/usr/bin/setpriv",
+                                              {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                               testsupport::ZelkBinary(), "groups", "alice"},
+                                              env, "", 30)
+                    : RunZelk(args, env, "", 30);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, std::string(kConnectError) + "cannot read the CA file \"" + ca +
+                            "\": Permission denied\n");
+  EXPECT_EQ(result.status, 1);
 }
 
 }  // namespace

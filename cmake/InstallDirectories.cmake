@@ -1,0 +1,24 @@
+# Install-time script (install(SCRIPT), run before any file is copied): records in
+# install_directories.txt of the build folder every folder that the install is about to
+# create, so that the uninstall target removes these again once they are empty, and no other.
+# ZELK_INSTALL_DIRS lists the destination folders relative to the prefix. Entries of an
+# earlier install are kept; paths are stored without DESTDIR, like install_manifest.txt.
+# Installs that CPack runs into its own staging folder are not recorded.
+set(record "${ZELK_BINARY_DIR}/install_directories.txt")
+if("$ENV{DESTDIR}" MATCHES "^${ZELK_BINARY_DIR}/_CPack_Packages/")
+  return()
+endif()
+set(created)
+if(EXISTS "${record}")
+  file(STRINGS "${record}" created)
+endif()
+foreach(relative IN LISTS ZELK_INSTALL_DIRS)
+  set(dir "${CMAKE_INSTALL_PREFIX}/${relative}")
+  while(NOT EXISTS "$ENV{DESTDIR}${dir}" AND NOT dir STREQUAL "/")
+    list(APPEND created "${dir}")
+    get_filename_component(dir "${dir}" DIRECTORY)
+  endwhile()
+endforeach()
+list(REMOVE_DUPLICATES created)
+list(JOIN created "\n" content)
+file(WRITE "${record}" "${content}\n")
