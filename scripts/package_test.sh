@@ -3,7 +3,8 @@
 # one after the other, and checks that both are the same bytes; checks the hardening of the
 # packaged program (hardening-check, lintian); installs the package with dpkg and checks the
 # installed tool as a user meets it: the program answers and looks up a test directory, man
-# finds the page, bash, zsh and fish load their completions by themselves; then removes the
+# finds the page and every example in it works as typed on the demo directory, bash, zsh and
+# fish load their completions by themselves; then removes the
 # package and checks that every installed file is gone. Also checks the README's build
 # dependency line, and a source install and uninstall into a staging folder (DESTDIR).
 # Needs root. Uncommitted changes are not part of what it builds.
