@@ -56,6 +56,8 @@ Environment BaseEnvironment() {
 
 std::string ZelkBinary() { return ZELK_BINARY_PATH; }
 
+std::string ShortSilenceZelkBinary() { return ZELK_SHORT_SILENCE_BINARY_PATH; }
+
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const Environment& env, const std::string& stdin_text,
                          int timeout_seconds) {
