@@ -133,15 +133,16 @@ Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::secon
     handle->connected = connected == LDAP_SUCCESS;
     return connected;
   });
-  if (!rc) {
+  if (!rc) return std::unexpected(NetworkError(rc.error().text));
+  if (!*rc) {
     return std::unexpected(NetworkError("connection not established within " +
                                         std::to_string(bound.count()) + " seconds"));
   }
-  if (*rc != LDAP_SUCCESS) {
+  if (**rc != LDAP_SUCCESS) {
     if (auto reason = handle->diagnosis.Reason()) {
-      return std::unexpected(NetworkError(std::string(ldap_err2string(*rc)) + ": " + *reason));
+      return std::unexpected(NetworkError(std::string(ldap_err2string(**rc)) + ": " + *reason));
     }
-    return std::unexpected(NetworkError(DescribeClientError(raw, *rc)));
+    return std::unexpected(NetworkError(DescribeClientError(raw, **rc)));
   }
   KeepUntilExit(handle);
   if (auto watched = handle->silence.Watch(raw); !watched) return std::unexpected(watched.error());
