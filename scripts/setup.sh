@@ -7,8 +7,9 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config git libgtest-dev libgmock-dev
           nlohmann-json3-dev libldap-dev libyaml-dev libicu-dev slapd ldap-utils openssl
           ca-certificates tzdata python3
-          # the sanitizer build uses g++; the fuzz targets need clang with libFuzzer
-          clang-19 libclang-rt-19-dev
+          # the sanitizer builds use g++ (ThreadSanitizer needs its runtime); the fuzz targets
+          # need clang with libFuzzer
+          libtsan2 clang-19 libclang-rt-19-dev
           # the completion tests run each script in its shell; the package test also needs
           # the manual page tools and the Debian packaging tools
           bash-completion zsh fish mandoc man-db dpkg-dev fakeroot file lintian)

@@ -30,6 +30,7 @@ void CloseIfOpen(int& fd) {
 void ExpectNoSanitizerReport(const std::string& program, int status, const std::string& err) {
   const bool reported = err.find("ERROR: AddressSanitizer") != std::string::npos ||
                         err.find("ERROR: LeakSanitizer") != std::string::npos ||
+                        err.find("WARNING: ThreadSanitizer") != std::string::npos ||
                         err.find(": runtime error: ") != std::string::npos;
   if (status == kSanitizerReportStatus || reported) {
     ADD_FAILURE() << "sanitizer report from " << program << " (status " << status << "):\n"
