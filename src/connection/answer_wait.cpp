@@ -12,7 +12,10 @@
 #include "connection/client_error.hpp"
 #include "connection/message_size_limit.hpp"
 
-void MessageFree::operator()(LDAPMessage* message) const { ldap_msgfree(message); }
+void MessageFree::operator()(LDAPMessage* message) const {
+  ldap_msgfree(message);
+  claim.Release();
+}
 
 namespace {
 
@@ -48,9 +51,13 @@ Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, const AnswerWat
     if (client_deadline) until = std::min(until, *client_deadline);
     timeval slice = ToTimeval(until - Clock::now());
     LDAPMessage* raw = nullptr;
-    const int type = ldap_result(handle, message_id, LDAP_MSG_ONE, &slice, &raw);
-    MessageHandle message(raw);
-    if (type > 0 && message) return message;
+    int type = 0;
+    {
+      const LibraryAllocations library;
+      type = ldap_result(handle, message_id, LDAP_MSG_ONE, &slice, &raw);
+    }
+    if (type > 0 && raw != nullptr) return MessageHandle(raw, MessageFree{});
+    ldap_msgfree(raw);
     if (type != 0) {
       if (auto refused = watches.size_limit.RefusalError()) return std::unexpected(*refused);
       return std::unexpected(AwaitError(handle));

@@ -4,14 +4,17 @@
 #include <memory>
 
 #include "common/error.hpp"
+#include "connection/library_allocations.hpp"
 
 struct ldap;
 struct ldapmsg;
 class AnswerSilence;
 class MessageSizeLimit;
 
+// Frees a message the client handed over, and the tool's claim on it.
 struct MessageFree {
   void operator()(ldapmsg* message) const;
+  HandOver claim;
 };
 using MessageHandle = std::unique_ptr<ldapmsg, MessageFree>;
 

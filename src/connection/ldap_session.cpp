@@ -12,6 +12,7 @@
 #include "connection/client_error.hpp"
 #include "connection/connect_deadline.hpp"
 #include "connection/entry_reader.hpp"
+#include "connection/library_allocations.hpp"
 #include "connection/message_size_limit.hpp"
 #include "connection/read_ahead.hpp"
 #include "connection/result_error.hpp"
@@ -160,8 +161,12 @@ Result<void> LDAPSession::SimpleBind(const std::string& dn, const std::string& p
   LDAP* handle = handle_->raw;
   berval credentials{password.size(), const_cast<char*>(password.data())};
   int message_id = 0;
-  const int rc = ldap_sasl_bind(handle, dn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr,
-                                nullptr, &message_id);
+  int rc = LDAP_SUCCESS;
+  {
+    const LibraryAllocations library;  // the request is the client's until it is answered
+    rc = ldap_sasl_bind(handle, dn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr,
+                        &message_id);
+  }
   if (rc != LDAP_SUCCESS) return std::unexpected(SendError(handle, rc));
   auto answer = AwaitMessage(handle, message_id, handle_->watches());
   if (!answer) return std::unexpected(std::move(answer.error()));
@@ -176,9 +181,13 @@ Result<int> LDAPSession::StartSearch(const SearchRequest& request) {
   for (const auto& name : request.attributes) attributes.push_back(const_cast<char*>(name.c_str()));
   attributes.push_back(nullptr);
   int message_id = 0;
-  const int rc = ldap_search_ext(handle_->raw, request.base.c_str(), LDAP_SCOPE_SUBTREE,
-                                 request.filter.c_str(), attributes.data(), 0, nullptr, nullptr,
-                                 nullptr, 0, &message_id);
+  int rc = LDAP_SUCCESS;
+  {
+    const LibraryAllocations library;  // the request is the client's until it is answered
+    rc = ldap_search_ext(handle_->raw, request.base.c_str(), LDAP_SCOPE_SUBTREE,
+                         request.filter.c_str(), attributes.data(), 0, nullptr, nullptr, nullptr,
+                         0, &message_id);
+  }
   if (rc != LDAP_SUCCESS) return std::unexpected(SendError(handle_->raw, rc));
   return message_id;
 }
@@ -213,5 +222,6 @@ Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
 
 void LDAPSession::Abandon(int message_id) {
   const SigpipeGuard guard(!sigpipe_ignored_);
+  const LibraryAllocations library;
   ldap_abandon_ext(handle_->raw, message_id, nullptr, nullptr);
 }
