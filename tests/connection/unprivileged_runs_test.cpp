@@ -97,8 +97,12 @@ TEST(UnprivilegedRunTest, RefusedThreadIsAConnectionError) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
   const testsupport::HostileServer server(Scenario({GroupEntry("adm", {"bob"}), Done()}));
   const SharedFiles files;
-  const auto result = RunAsNobodyIn("/", {"/usr/bin/prlimit", "--nproc=1"}, {"groups", "alice"},
-                                    NobodyEnvironment(server, files));
+  testsupport::Environment env = NobodyEnvironment(server, files);
+  // The leak check of the sanitizer build needs a thread of its own at exit, which the limit
+  // refuses as well; the other checks stay on.
+  env["ASAN_OPTIONS"] = "detect_leaks=0";
+  const auto result =
+      RunAsNobodyIn("/", {"/usr/bin/prlimit", "--nproc=1"}, {"groups", "alice"}, env);
   EXPECT_EQ(result.err,
             "Error connecting to ZELK LDAP: LDAP Result Code 200 \"Network Error\": cannot set up "
             "the TLS client: cannot start a thread: Resource temporarily unavailable\n");
