@@ -80,7 +80,9 @@ TEST(SlowSilenceTest, SilentServerIsCutAtTheStandardBound) {
   if (const char* skip = std::getenv("ZELK_SKIP_SLOW"); skip != nullptr && std::string(skip) == "1") {
     GTEST_SKIP() << "ZELK_SKIP_SLOW=1";
   }
-  const HostileRun run = RunScenario(Scenario({Act("stall")}), {"groups", "alice"}, 200);
+  json scenario = Scenario({Act("stall")});
+  scenario["lifetime"] = 200;  // the server outlives the bound
+  const HostileRun run = RunScenario(scenario, {"groups", "alice"}, 200);
   EXPECT_EQ(run.result.err, kGroupsFailed + std::string(kSilence) + "120 seconds\n");
   EXPECT_EQ(run.result.status, 1);
 }
