@@ -1,10 +1,24 @@
-# Optional instrumented builds: the sanitizer suite (g++) and the fuzz targets (clang with libFuzzer).
+# Optional instrumented builds: the sanitizer suite (g++), its ThreadSanitizer companion (g++)
+# and the fuzz targets (clang with libFuzzer).
 option(ZELK_SANITIZE "Build everything with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer" OFF)
+option(ZELK_SANITIZE_THREAD "Build everything with ThreadSanitizer" OFF)
 option(ZELK_BUILD_FUZZ "Build the libFuzzer targets under fuzz/ (needs clang)" OFF)
+
+if(ZELK_SANITIZE AND ZELK_SANITIZE_THREAD)
+  message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer: use two builds")
+endif()
 
 if(ZELK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(ZELK_SANITIZE_THREAD)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+if(ZELK_SANITIZE OR ZELK_SANITIZE_THREAD)
   # Every program of the build reports with exit status 99 and the project's leak suppressions,
   # even when a test runs it with a cleared environment.
   add_library(zelk_sanitizer_options OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/sanitize/default_options.cpp)

@@ -18,4 +18,8 @@ const char* __lsan_default_options() {
   return "exitcode=99:print_suppressions=0:suppressions=" ZELK_LSAN_SUPPRESSIONS;
 }
 
+const char* __tsan_default_options() {
+  return "exitcode=99:halt_on_error=1:second_deadlock_stack=1";
+}
+
 }  // extern "C"

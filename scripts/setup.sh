@@ -16,8 +16,9 @@ fi
 
 packages=("${build_packages[@]}" git ccache libgtest-dev libgmock-dev nlohmann-json3-dev
           slapd ldap-utils openssl ca-certificates tzdata python3
-          # the sanitizer build uses g++; the fuzz targets need clang with libFuzzer
-          clang-19 libclang-rt-19-dev
+          # the sanitizer builds use g++ (ThreadSanitizer needs its runtime); the fuzz targets
+          # need clang with libFuzzer
+          libtsan2 clang-19 libclang-rt-19-dev
           # the completion tests run each script in its shell; the package test also needs
           # the manual page tools, the Debian packaging tools and hardening-check (devscripts)
           bash-completion zsh fish mandoc man-db dpkg-dev fakeroot file lintian devscripts

@@ -5,10 +5,11 @@
 
 #include "common/log.hpp"
 
-Result<LDAPSession> OpenDirectoryConnection(const Config& config, std::chrono::seconds bound) {
+Result<LDAPSession> OpenDirectoryConnection(const Config& config, std::chrono::seconds bound,
+                                            std::chrono::seconds silence) {
   auto url = ServerURL(config);
   if (!url) return std::unexpected(Error::Wrap("Error connecting to ZELK LDAP: ", std::move(url.error())));
-  auto session = LDAPSession::Open(*url, bound);
+  auto session = LDAPSession::Open(*url, bound, silence);
   if (!session) {
     return std::unexpected(
         Error::Wrap("Error connecting to ZELK LDAP: ", std::move(session.error())));

@@ -4,8 +4,9 @@
 #include <ldap.h>
 #include <sys/socket.h>
 
-#include <thread>
 #include <utility>
+
+#include "connection/thread_start.hpp"
 
 std::shared_ptr<ConnectDeadline> ConnectDeadline::Make(
     std::chrono::steady_clock::time_point deadline) {
@@ -24,15 +25,20 @@ ldap_conncb* ConnectDeadline::Callbacks() { return callbacks_.get(); }
 // The client's network timeout bounds each TCP connect. For the handshake it would make the
 // client poll a non-blocking socket, which this client version does in a busy loop; so once TCP
 // stands the timeout is lifted, the handshake reads block, and Run shuts the socket down when
-// the deadline passes first.
+// the deadline passes first. The client calls both callbacks holding a lock of its own, and
+// setting an option takes one, so the deadline's mutex is never held while calling the client.
 int ConnectDeadline::Connected(LDAP* handle, Sockbuf* socket, LDAPURLDesc*, sockaddr*,
                                ldap_conncb* self) {
   auto* watch = static_cast<ConnectDeadline*>(self->lc_arg);
-  std::lock_guard lock(watch->mutex_);
-  if (watch->expired_) return -1;  // the client closes this socket and gives up
+  int fd = -1;
+  ber_sockbuf_ctrl(socket, LBER_SB_OPT_GET_FD, &fd);
+  {
+    std::lock_guard lock(watch->mutex_);
+    if (watch->expired_) return -1;  // the client closes this socket and gives up
+    watch->fd_ = fd;
+  }
   const timeval unbounded{-1, 0};  // a negative timeout means none
   ldap_set_option(handle, LDAP_OPT_NETWORK_TIMEOUT, &unbounded);
-  ber_sockbuf_ctrl(socket, LBER_SB_OPT_GET_FD, &watch->fd_);
   return 0;
 }
 
@@ -44,13 +50,15 @@ void ConnectDeadline::Closed(LDAP*, Sockbuf*, ldap_conncb* self) {
   watch->fd_ = -1;
 }
 
-std::optional<int> ConnectDeadline::Run(std::function<int()> connect) {
-  std::thread([self = shared_from_this(), connect = std::move(connect)] {
+Result<std::optional<int>> ConnectDeadline::Run(std::function<int()> connect) {
+  auto thread = StartThread([self = shared_from_this(), connect = std::move(connect)] {
     const int rc = connect();
     std::lock_guard lock(self->mutex_);
     self->result_ = rc;
     self->finished_.notify_all();
-  }).detach();
+  });
+  if (!thread) return std::unexpected(thread.error());
+  thread->detach();
   std::unique_lock lock(mutex_);
   if (finished_.wait_until(lock, deadline_, [this] { return result_.has_value(); })) {
     return result_;

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 
+#include "common/error.hpp"
+
 struct ldap_conncb;
 
 class ConnectDeadline : public std::enable_shared_from_this<ConnectDeadline> {
@@ -27,8 +29,9 @@ class ConnectDeadline : public std::enable_shared_from_this<ConnectDeadline> {
   // Runs `connect` on a thread of its own and returns its result, or nothing when the deadline
   // passes first. Name resolution cannot be interrupted, so at the deadline the thread is left
   // to end by itself: the socket it stands in a handshake is shut down, and one it opens later
-  // is refused. The thread holds what `connect` captures. Call Run once.
-  std::optional<int> Run(std::function<int()> connect);
+  // is refused. The thread holds what `connect` captures. Fails with "cannot start a thread:
+  // ..." when the system refuses the thread. Call Run once.
+  Result<std::optional<int>> Run(std::function<int()> connect);
 
  private:
   explicit ConnectDeadline(std::chrono::steady_clock::time_point deadline);

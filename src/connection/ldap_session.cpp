@@ -7,9 +7,12 @@
 #include <atomic>
 #include <utility>
 
+#include "connection/answer_silence.hpp"
+#include "connection/answer_wait.hpp"
 #include "connection/client_error.hpp"
 #include "connection/connect_deadline.hpp"
 #include "connection/entry_reader.hpp"
+#include "connection/library_allocations.hpp"
 #include "connection/message_size_limit.hpp"
 #include "connection/read_ahead.hpp"
 #include "connection/result_error.hpp"
@@ -22,8 +25,9 @@
 // One that never connected has nothing to close and is freed. The connection callbacks it
 // refers to live as long as it does.
 struct ClientHandle {
-  ClientHandle(LDAP* handle, std::shared_ptr<ConnectDeadline> bound)
-      : raw(handle), deadline(std::move(bound)) {}
+  ClientHandle(LDAP* handle, std::shared_ptr<ConnectDeadline> bound,
+               std::chrono::seconds silence_bound)
+      : raw(handle), deadline(std::move(bound)), silence(silence_bound) {}
   ~ClientHandle() {
     if (!connected) ldap_destroy(raw);
   }
@@ -33,24 +37,14 @@ struct ClientHandle {
   LDAP* raw;
   std::shared_ptr<ConnectDeadline> deadline;
   TLSDiagnosis diagnosis;
+  AnswerSilence silence;
+  MessageSizeLimit size_limit;
   std::atomic<bool> connected{false};
+
+  AnswerWatches watches() const { return {silence, size_limit}; }
 };
 
 namespace {
-
-struct MessageFree {
-  void operator()(LDAPMessage* message) const { ldap_msgfree(message); }
-};
-using MessageHandle = std::unique_ptr<LDAPMessage, MessageFree>;
-
-// Waits without a bound for the next message of `message_id`.
-Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id) {
-  LDAPMessage* raw = nullptr;
-  const int type = ldap_result(handle, message_id, LDAP_MSG_ONE, nullptr, &raw);
-  MessageHandle message(raw);
-  if (type <= 0 || !message) return std::unexpected(AwaitError(handle));
-  return message;
-}
 
 // The outcome carried by a final result message: success, or the server's code and diagnostic.
 Result<void> CheckFinalResult(LDAP* handle, LDAPMessage* message) {
@@ -101,7 +95,7 @@ Result<void> Configure(ClientHandle& owner, const timeval& timeout) {
       {LDAP_OPT_CONNECT_CB, owner.deadline->Callbacks()},
       {LDAP_OPT_CONNECT_CB, owner.diagnosis.Callbacks()},
       {LDAP_OPT_CONNECT_CB, ReadAheadCallbacks()},
-      {LDAP_OPT_CONNECT_CB, MessageSizeLimitCallbacks()},
+      {LDAP_OPT_CONNECT_CB, owner.size_limit.Callbacks()},
       {LDAP_OPT_X_TLS_REQUIRE_CERT, &demand},
   };
   for (const auto& setting : settings) {
@@ -116,7 +110,8 @@ Result<void> Configure(ClientHandle& owner, const timeval& timeout) {
 
 }  // namespace
 
-Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::seconds bound) {
+Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::seconds bound,
+                                     std::chrono::seconds silence_bound) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
   if (auto prepared = PrepareTLSClient(); !prepared) return std::unexpected(prepared.error());
   LDAP* raw = nullptr;
@@ -126,7 +121,8 @@ Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::secon
     return std::unexpected(
         NetworkError("cannot use server URL \"" + url + "\": " + ldap_err2string(initialized)));
   }
-  auto handle = std::make_shared<ClientHandle>(raw, ConnectDeadline::Make(deadline));
+  auto handle =
+      std::make_shared<ClientHandle>(raw, ConnectDeadline::Make(deadline), silence_bound);
   if (auto configured = Configure(*handle, ToTimeval(bound)); !configured) {
     return std::unexpected(configured.error());
   }
@@ -138,17 +134,19 @@ Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::secon
     handle->connected = connected == LDAP_SUCCESS;
     return connected;
   });
-  if (!rc) {
+  if (!rc) return std::unexpected(NetworkError(rc.error().text));
+  if (!*rc) {
     return std::unexpected(NetworkError("connection not established within " +
                                         std::to_string(bound.count()) + " seconds"));
   }
-  if (*rc != LDAP_SUCCESS) {
+  if (**rc != LDAP_SUCCESS) {
     if (auto reason = handle->diagnosis.Reason()) {
-      return std::unexpected(NetworkError(std::string(ldap_err2string(*rc)) + ": " + *reason));
+      return std::unexpected(NetworkError(std::string(ldap_err2string(**rc)) + ": " + *reason));
     }
-    return std::unexpected(NetworkError(DescribeClientError(raw, *rc)));
+    return std::unexpected(NetworkError(DescribeClientError(raw, **rc)));
   }
   KeepUntilExit(handle);
+  if (auto watched = handle->silence.Watch(raw); !watched) return std::unexpected(watched.error());
   LDAPSession session(std::move(handle));
   session.sigpipe_ignored_ = sigpipe_ignored;
   return session;
@@ -163,10 +161,14 @@ Result<void> LDAPSession::SimpleBind(const std::string& dn, const std::string& p
   LDAP* handle = handle_->raw;
   berval credentials{password.size(), const_cast<char*>(password.data())};
   int message_id = 0;
-  const int rc = ldap_sasl_bind(handle, dn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr,
-                                nullptr, &message_id);
+  int rc = LDAP_SUCCESS;
+  {
+    const LibraryAllocations library;  // the request is the client's until it is answered
+    rc = ldap_sasl_bind(handle, dn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr,
+                        &message_id);
+  }
   if (rc != LDAP_SUCCESS) return std::unexpected(SendError(handle, rc));
-  auto answer = AwaitMessage(handle, message_id);
+  auto answer = AwaitMessage(handle, message_id, handle_->watches());
   if (!answer) return std::unexpected(std::move(answer.error()));
   const int type = ldap_msgtype(answer->get());
   if (type != LDAP_RES_BIND) return std::unexpected(UnexpectedResponseError(type, "bind"));
@@ -181,9 +183,12 @@ Result<int> LDAPSession::StartSearch(const SearchRequest& request) {
   int message_id = 0;
   const int scope =
       request.scope == SearchScope::BaseObject ? LDAP_SCOPE_BASE : LDAP_SCOPE_SUBTREE;
-  const int rc = ldap_search_ext(handle_->raw, request.base.c_str(), scope,
-                                 request.filter.c_str(), attributes.data(), 0, nullptr, nullptr,
-                                 nullptr, 0, &message_id);
+  int rc = LDAP_SUCCESS;
+  {
+    const LibraryAllocations library;  // the request is the client's until it is answered
+    rc = ldap_search_ext(handle_->raw, request.base.c_str(), scope, request.filter.c_str(),
+                         attributes.data(), 0, nullptr, nullptr, nullptr, 0, &message_id);
+  }
   if (rc != LDAP_SUCCESS) return std::unexpected(SendError(handle_->raw, rc));
   return message_id;
 }
@@ -193,7 +198,7 @@ Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
   LDAP* handle = handle_->raw;
   std::vector<DirectoryEntry> entries;
   for (;;) {
-    auto message = AwaitMessage(handle, message_id);
+    auto message = AwaitMessage(handle, message_id, handle_->watches());
     if (!message) return std::unexpected(std::move(message.error()));
     switch (ldap_msgtype(message->get())) {
       case LDAP_RES_SEARCH_ENTRY: {
@@ -218,5 +223,6 @@ Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
 
 void LDAPSession::Abandon(int message_id) {
   const SigpipeGuard guard(!sigpipe_ignored_);
+  const LibraryAllocations library;
   ldap_abandon_ext(handle_->raw, message_id, nullptr, nullptr);
 }

@@ -30,14 +30,18 @@ class LDAPSession {
   // Connects to `url` (an ldaps URL) with LDAPv3 and TLS 1.2 or newer from the first byte,
   // verifying the server's certificate against the trusted roots and the URL's host; name
   // resolution, TCP connect to every address tried and handshake must finish within `bound`.
+  // Once connected, every wait for an answer ends when the server sends nothing for
+  // `silence_bound`.
   // Every failure is a result error with code 200 "Network Error" whose cause is the failing
   // layer's text, naming the reason when TLS failed. The connection is never unbound or closed:
   // it ends with the process.
-  static Result<LDAPSession> Open(const std::string& url, std::chrono::seconds bound);
+  static Result<LDAPSession> Open(const std::string& url, std::chrono::seconds bound,
+                                  std::chrono::seconds silence_bound);
 
   // Binds as `dn` with `password`. Fails with code 206 before sending anything when the password
-  // is empty, with the server's code and diagnostic when it refuses, and with the read error
-  // when the connection breaks while the answer is awaited.
+  // is empty, with the server's code and diagnostic when it refuses, with the read error
+  // when the connection breaks while the answer is awaited, and with code 85 when the server
+  // stays silent for the silence bound.
   Result<void> SimpleBind(const std::string& dn, const std::string& password);
 
   // Sends a search request and returns its message ID without waiting for an answer.

@@ -1,19 +1,142 @@
-// Sets the largest answer the client reads from the directory connection.
+// Refuses answers above the size limit as soon as their length arrives.
 #include "connection/message_size_limit.hpp"
 
 #include <ldap.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <string>
+
+#include "connection/result_error.hpp"
+#include "connection/socket_layers.hpp"
+
 namespace {
 
-int Connected(LDAP*, Sockbuf* socket, LDAPURLDesc*, sockaddr*, ldap_conncb*) {
+// Follows the stream of messages, each a tag byte, a length (one byte below 0x80, else 0x80
+// plus the count of the big-endian length bytes that follow) and that many bytes of content.
+struct Framing {
+  enum class Stage { kTag, kFirstLength, kLength, kContent, kUnframed } stage = Stage::kTag;
+  int length_bytes = 0;     // length bytes still to come in kLength
+  std::uint64_t length = 0;  // the length read so far, then the content still to come
+  MessageSizeLimit* limit = nullptr;
+  bool refused = false;
+
+  // Reads `count` bytes; returns how many of them come before a refused length's message.
+  std::size_t Read(const unsigned char* bytes, std::size_t count) {
+    for (std::size_t at = 0; at < count; ++at) {
+      const std::size_t start = at;
+      switch (stage) {
+        case Stage::kTag:
+          message_start = start;
+          stage = Stage::kFirstLength;
+          break;
+        case Stage::kFirstLength:
+          if (bytes[at] < 0x80) {
+            Begin(bytes[at]);
+          } else if (bytes[at] == 0x80 || (bytes[at] & 0x7f) > 8) {
+            stage = Stage::kUnframed;  // not a length this client reads; it refuses the message
+          } else {
+            length_bytes = bytes[at] & 0x7f;
+            length = 0;
+            stage = Stage::kLength;
+          }
+          break;
+        case Stage::kLength:
+          length = (length << 8) | bytes[at];
+          if (--length_bytes == 0) {
+            if (length > kMaxAnswerBytes) {
+              refused = true;
+              limit->NoteRefused(length);
+              return message_start;
+            }
+            Begin(length);
+          }
+          break;
+        case Stage::kContent: {
+          const std::uint64_t skip = std::min<std::uint64_t>(length, count - at);
+          length -= skip;
+          at += skip - 1;
+          if (length == 0) stage = Stage::kTag;
+          break;
+        }
+        case Stage::kUnframed:
+          return count;
+      }
+    }
+    message_start = 0;
+    return count;
+  }
+
+  void Begin(std::uint64_t content) {
+    length = content;
+    stage = content == 0 ? Stage::kTag : Stage::kContent;
+  }
+
+  std::size_t message_start = 0;  // where the message being framed began in the current read
+};
+
+int FramingSetup(Sockbuf_IO_Desc* layer, void* arg) {
+  layer->sbiod_pvt = new Framing{.limit = static_cast<MessageSizeLimit*>(arg)};
+  return 0;
+}
+int FramingRemove(Sockbuf_IO_Desc* layer) {
+  delete static_cast<Framing*>(layer->sbiod_pvt);
+  return 0;
+}
+int FramingControl(Sockbuf_IO_Desc* layer, int option, void* arg) {
+  return LBER_SBIOD_CTRL_NEXT(layer, option, arg);
+}
+// The bytes before a refused message still reach the client; then every read fails, and the
+// client gives up the connection without reserving anything for the claimed length.
+ber_slen_t FramingRead(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
+  auto* framing = static_cast<Framing*>(layer->sbiod_pvt);
+  if (framing->refused) {
+    errno = EMSGSIZE;
+    return -1;
+  }
+  const ber_slen_t got = LBER_SBIOD_READ_NEXT(layer, buffer, length);
+  if (got <= 0) return got;
+  const std::size_t passed = framing->Read(static_cast<unsigned char*>(buffer),
+                                           static_cast<std::size_t>(got));
+  if (passed > 0) return static_cast<ber_slen_t>(passed);
+  errno = EMSGSIZE;
+  return -1;
+}
+ber_slen_t FramingWrite(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
+  return LBER_SBIOD_WRITE_NEXT(layer, buffer, length);
+}
+int FramingClose(Sockbuf_IO_Desc*) { return 0; }
+
+Sockbuf_IO framing_layer{&FramingSetup, &FramingRemove, &FramingControl,
+                         &FramingRead,  &FramingWrite,  &FramingClose};
+
+int Connected(LDAP*, Sockbuf* socket, LDAPURLDesc*, sockaddr*, ldap_conncb* self) {
+  // The client's own limit stays as a guard behind the length reader.
   ber_len_t limit = kMaxAnswerBytes;
-  return ber_sockbuf_ctrl(socket, LBER_SB_OPT_SET_MAX_INCOMING, &limit) == 1 ? 0 : -1;
+  if (ber_sockbuf_ctrl(socket, LBER_SB_OPT_SET_MAX_INCOMING, &limit) != 1) return -1;
+  return ber_sockbuf_add_io(socket, &framing_layer, kMessageFramingLevel, self->lc_arg);
 }
 
 void Closed(LDAP*, Sockbuf*, ldap_conncb*) {}
 
-ldap_conncb callbacks{&Connected, &Closed, nullptr};
-
 }  // namespace
 
-ldap_conncb* MessageSizeLimitCallbacks() { return &callbacks; }
+MessageSizeLimit::MessageSizeLimit()
+    : callbacks_(std::make_unique<ldap_conncb>(ldap_conncb{&Connected, &Closed, this})) {}
+
+MessageSizeLimit::~MessageSizeLimit() = default;
+
+ldap_conncb* MessageSizeLimit::Callbacks() { return callbacks_.get(); }
+
+std::optional<Error> MessageSizeLimit::RefusalError() const {
+  if (!refused_) return std::nullopt;
+  return LDAPReadError("the server's answer of " + std::to_string(refused_length_.load()) +
+                       " bytes is larger than the " +
+                       std::to_string(kMaxAnswerBytes / (1024 * 1024)) + " MiB limit");
+}
+
+void MessageSizeLimit::NoteRefused(std::uint64_t length) {
+  refused_length_ = length;
+  refused_ = true;
+}

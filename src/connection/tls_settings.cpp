@@ -11,41 +11,9 @@
 #include <string_view>
 
 #include "connection/client_error.hpp"
+#include "connection/root_directory_run.hpp"
 
 namespace {
-
-// The client reads its configuration once, at its first use: the system-wide file, then
-// `ldaprc` and `.ldaprc` in the home directory and `ldaprc` in the working directory, and the
-// files LDAPCONF and LDAPRC name, relative names against the working directory too; the CA
-// files those settings name are loaded when the shared context is built. A working directory
-// may be anyone's (a shared folder, an unpacked archive), and a `TLS_CACERT` there would make
-// the tool trust a server of the folder's owner. So both steps run with "/" as the working
-// directory, which only root can write to, like the system-wide file; relative paths in the
-// settings then resolve against "/". The program has one thread while it connects, so the
-// switch is seen by nothing else.
-class WorkingDirectoryAside {
- public:
-  WorkingDirectoryAside() : saved_(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)) {
-    if (saved_ >= 0 && chdir("/") != 0) error_ = errno;
-    if (saved_ < 0) error_ = errno;
-  }
-  ~WorkingDirectoryAside() {
-    if (saved_ < 0) return;
-    if (error_ == 0) {
-      // A destructor has no way to report a failed return; a cast to void does not silence
-      // the C library's unused-result mark under fortify.
-      [[maybe_unused]] const int returned = fchdir(saved_);
-    }
-    close(saved_);
-  }
-  WorkingDirectoryAside(const WorkingDirectoryAside&) = delete;
-  WorkingDirectoryAside& operator=(const WorkingDirectoryAside&) = delete;
-  int error() const { return error_; }
-
- private:
-  int saved_;
-  int error_ = 0;
-};
 
 // The GnuTLS build of the client does not apply LDAP_OPT_X_TLS_PROTOCOL_MIN; its cipher suite
 // setting is a GnuTLS priority string, to which removing the older versions can be added,
@@ -85,15 +53,15 @@ Result<void> CheckCAFileReadable() {
                                       std::strerror(error)));
 }
 
-}  // namespace
-
-Result<void> PrepareTLSClient() {
-  const WorkingDirectoryAside aside;
-  if (aside.error() != 0) {
-    return std::unexpected(NetworkError(std::string("cannot set up the TLS client: cannot leave "
-                                                    "the working directory: ") +
-                                        std::strerror(aside.error())));
-  }
+// The client reads its configuration once, at its first use: the system-wide file, then
+// `ldaprc` and `.ldaprc` in the home directory and `ldaprc` in the working directory, and the
+// files LDAPCONF and LDAPRC name, relative names against the working directory too; the CA
+// files those settings name are loaded when the shared context is built. A working directory
+// may be anyone's (a shared folder, an unpacked archive), and a `TLS_CACERT` there would make
+// the tool trust a server of the folder's owner. So both steps run with "/" as the working
+// directory, which only root can write to, like the system-wide file; relative paths in the
+// settings then resolve against "/".
+Result<void> SetUpSharedContext() {
   const int demand = LDAP_OPT_X_TLS_DEMAND;
   const int tls_1_2 = LDAP_OPT_X_TLS_PROTOCOL_TLS1_2;
   const int client_side = 0;
@@ -110,4 +78,13 @@ Result<void> PrepareTLSClient() {
         NetworkError("cannot set up the TLS client: " + DescribeClientError(nullptr, rc)));
   }
   return {};
+}
+
+}  // namespace
+
+Result<void> PrepareTLSClient() {
+  Result<void> prepared;
+  auto ran = RunInRootDirectory([&prepared] { prepared = SetUpSharedContext(); });
+  if (!ran) return std::unexpected(NetworkError("cannot set up the TLS client: " + ran.error().text));
+  return prepared;
 }

@@ -23,6 +23,8 @@ TEST(SanitizerReportTest, ReportStatusOrTextFailsTheTest) {
       {"report status", "exit 99"},
       {"address report", "echo '==7==ERROR: AddressSanitizer: heap-use-after-free' >&2; exit 1"},
       {"leak report", "echo '==7==ERROR: LeakSanitizer: detected memory leaks' >&2"},
+      {"thread report",
+       "echo 'WARNING: ThreadSanitizer: lock-order-inversion (potential deadlock)' >&2"},
       {"undefined behaviour", "echo 'src/a.cpp:3:7: runtime error: signed overflow' >&2; exit 1"},
   };
   for (const Case& c : cases) {

@@ -16,25 +16,66 @@ constexpr long kMaxRssKib = 128 * 1024;
 json Oversized(unsigned long long length) { return {{"op", "oversized"}, {"length", length}}; }
 
 // An answer that claims more than the largest real answer is refused as soon as its length
-// arrives, also when the server then stalls instead of closing.
+// arrives, with the length it claimed, also when the server then stalls instead of closing.
+// A length written in more than 4 bytes the client refuses by itself before it is complete, as
+// a broken connection.
 TEST(HostileTransportTest, ClaimedLengthsAreNotAllocated) {
-  const unsigned long long kLengths[] = {0x7ffffff0ULL, 0xffffffffULL, 0x7fffffffffffffffULL,
-                                         0xffffffffffffffffULL};
+  const std::string kTooLarge = "unable to read LDAP response packet: the server's answer of ";
+  struct Case {
+    unsigned long long length;
+    std::string cause;
+  };
+  const Case kCases[] = {
+      {268435457ULL, kTooLarge + "268435457 bytes is larger than the 256 MiB limit"},
+      {0x7ffffff0ULL, kTooLarge + "2147483632 bytes is larger than the 256 MiB limit"},
+      {0xffffffffULL, kTooLarge + "4294967295 bytes is larger than the 256 MiB limit"},
+      {0x7fffffffffffffffULL, kConnectionLost},
+      {0xffffffffffffffffULL, kConnectionLost},
+  };
   std::vector<HostileCase> cases;
-  for (auto length : kLengths) {
-    cases.push_back({BindScenario({Oversized(length), Act("close_notify")}), {"groups", "alice"}});
-    cases.push_back({Scenario({GroupEntry("adm", {"bob"}), Oversized(length), Act("stall")}),
+  for (const auto& c : kCases) {
+    cases.push_back({BindScenario({Oversized(c.length), Act("close_notify")}), {"groups", "alice"}});
+    cases.push_back({Scenario({GroupEntry("adm", {"bob"}), Oversized(c.length), Act("stall")}),
                      {"groups", "alice"}});
   }
   const std::vector<HostileRun> runs = RunCases(cases);
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    const std::string label = std::to_string(kLengths[i / 2]) + (i % 2 == 0 ? " bind" : " search");
+    const Case& c = kCases[i / 2];
+    const std::string label = std::to_string(c.length) + (i % 2 == 0 ? " bind" : " search");
     const std::string prefix = i % 2 == 0 ? kBindFailed : kGroupsFailed;
-    EXPECT_EQ(runs[i].result.err, prefix + kConnectionLost + "\n") << label;
+    EXPECT_EQ(runs[i].result.err, prefix + c.cause + "\n") << label;
     EXPECT_EQ(runs[i].result.out, "") << label;
     EXPECT_EQ(runs[i].result.status, 1) << label;
     EXPECT_LT(runs[i].result.max_rss_kib, kMaxRssKib) << label;
   }
+}
+
+// An answer of exactly the limit is accepted: the tool waits for its bytes, here until the
+// silence bound of the test build ends the wait, and still reserves nothing it has not got.
+TEST(HostileTransportTest, ClaimOfExactlyTheLimitIsAwaited) {
+  const HostileRun run =
+      RunScenario(Scenario({Oversized(256ULL * 1024 * 1024), Act("stall")}), {"groups", "alice"},
+                  20, testsupport::ShortSilenceZelkBinary());
+  EXPECT_EQ(run.result.err,
+            std::string(kGroupsFailed) +
+                "LDAP Result Code 85 \"LDAP timeout while waiting for a response from the "
+                "server\": no answer from the server for 2 seconds\n");
+  EXPECT_EQ(run.result.status, 1);
+  EXPECT_LT(run.result.max_rss_kib, kMaxRssKib);
+}
+
+// A group at the size the limit is made for: 2,000,001 member names of 32 bytes, the longest
+// account name, make an entry of about 68 MB, above the former limit of 64 MiB.
+TEST(HostileTransportTest, BigHonestGroupIsRead) {
+  json group = GroupEntry("big", {});
+  group["attrs"][2][1] = {{"numbered", "member"}, {"count", 2000001}, {"width", 32}};
+  const HostileRun run = RunScenario(Scenario({group, Done()}),
+                                     {"groups", "alice"}, 120);
+  EXPECT_EQ(run.result.err, "");
+  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(run.result.out,
+            "Group   Description   Last Modification   \n"
+            "big                   \u2205                   \n");
 }
 
 // Every answer comes one byte per TLS record with a pause between them.
@@ -52,8 +93,8 @@ TEST(HostileTransportTest, SlowDripGivesTheSameReport) {
   EXPECT_EQ(run.result.status, 0);
 }
 
-// Once connected, the wait for an answer has no bound: a server that stops answering keeps the
-// tool waiting, silent and small, until it is killed after a short while.
+// Within the bound on the server's silence, a server that stops answering keeps the tool
+// waiting, silent and small, until it is killed after a short while.
 TEST(HostileTransportTest, StalledAnswersKeepTheToolWaitingSilently) {
   struct Case {
     std::string name;

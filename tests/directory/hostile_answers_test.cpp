@@ -56,7 +56,10 @@ std::vector<Ending> Endings() {
       {"TCP reset", {Act("reset")}, kConnectionLost},
       {"garbage", {Act("garbage")}, kConnectionLost},
       {"truncated message", {Act("truncated")}, kConnectionLost},
-      {"oversized length", {Oversized(), Act("close_notify")}, kConnectionLost},
+      {"oversized length",
+       {Oversized(), Act("close_notify")},
+       "unable to read LDAP response packet: the server's answer of 2147483632 bytes is larger "
+       "than the 256 MiB limit"},
   };
 }
 

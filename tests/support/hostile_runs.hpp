@@ -110,9 +110,10 @@ inline testsupport::Environment HostileEnvironment(const testsupport::HostileSer
 
 // Runs the binary once per case, one after another, against one server that plays each case's
 // scenario on its own connection. A run that takes longer than `timeout_seconds` is killed
-// (status 128 + 9).
+// (status 128 + 9). `binary` is the program that runs, the tool of this build by default.
 inline std::vector<HostileRun> RunCases(const std::vector<HostileCase>& cases,
-                                        int timeout_seconds = 20) {
+                                        int timeout_seconds = 20,
+                                        const std::string& binary = testsupport::ZelkBinary()) {
   json scenarios = json::array();
   for (const auto& c : cases) scenarios.push_back(c.scenario);
   const testsupport::HostileServer server(json{{"connections", scenarios}});
@@ -120,7 +121,7 @@ inline std::vector<HostileRun> RunCases(const std::vector<HostileCase>& cases,
   const testsupport::Environment env = HostileEnvironment(server, home.path());
   std::vector<HostileRun> runs;
   for (const auto& c : cases) {
-    runs.push_back({testsupport::RunZelk(c.args, env, "", timeout_seconds), {}, ""});
+    runs.push_back({testsupport::RunProgram(binary, c.args, env, "", timeout_seconds), {}, ""});
   }
   for (std::size_t i = 0; i < runs.size(); ++i) {
     runs[i].requests = server.RequestKinds(static_cast<int>(i));
@@ -131,8 +132,9 @@ inline std::vector<HostileRun> RunCases(const std::vector<HostileCase>& cases,
 
 // Starts a server with `scenario` and runs the binary once against it.
 inline HostileRun RunScenario(const json& scenario, const std::vector<std::string>& args,
-                              int timeout_seconds = 20) {
-  return RunCases({{scenario, args}}, timeout_seconds).front();
+                              int timeout_seconds = 20,
+                              const std::string& binary = testsupport::ZelkBinary()) {
+  return RunCases({{scenario, args}}, timeout_seconds, binary).front();
 }
 
 }  // namespace hostiletest

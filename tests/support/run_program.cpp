@@ -30,6 +30,7 @@ void CloseIfOpen(int& fd) {
 void ExpectNoSanitizerReport(const std::string& program, int status, const std::string& err) {
   const bool reported = err.find("ERROR: AddressSanitizer") != std::string::npos ||
                         err.find("ERROR: LeakSanitizer") != std::string::npos ||
+                        err.find("WARNING: ThreadSanitizer") != std::string::npos ||
                         err.find(": runtime error: ") != std::string::npos;
   if (status == kSanitizerReportStatus || reported) {
     ADD_FAILURE() << "sanitizer report from " << program << " (status " << status << "):\n"
@@ -55,6 +56,8 @@ Environment BaseEnvironment() {
 }
 
 std::string ZelkBinary() { return ZELK_BINARY_PATH; }
+
+std::string ShortSilenceZelkBinary() { return ZELK_SHORT_SILENCE_BINARY_PATH; }
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const Environment& env, const std::string& stdin_text,

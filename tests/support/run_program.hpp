@@ -64,6 +64,10 @@ ProgramResult RunZelk(const std::vector<std::string>& args, const Environment& e
 // Path of the zelk-ldap-query binary of this build.
 std::string ZelkBinary();
 
+// Path of the test build of the binary whose wait for an answer ends after 2 seconds of the
+// server's silence instead of 120.
+std::string ShortSilenceZelkBinary();
+
 // A fresh directory below TMPDIR (or /tmp), removed with everything inside when destroyed.
 class TempDir {
  public:

@@ -1,0 +1,12 @@
+// Running a step of the client's set-up with "/" as its working directory.
+#pragma once
+
+#include <functional>
+
+#include "common/error.hpp"
+
+// Runs `step` on a thread of its own whose working directory is "/" and waits for it to end;
+// the process's working directory never changes, so it may be one the user cannot even search.
+// Fails, without running `step`, with "cannot start a thread: ..." or "cannot leave the working
+// directory: ...".
+Result<void> RunInRootDirectory(const std::function<void()>& step);
