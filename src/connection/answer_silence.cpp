@@ -17,26 +17,12 @@
 namespace {
 
 // A socket layer that passes everything through and tells the watch when bytes arrive.
-int ArrivalSetup(Sockbuf_IO_Desc* layer, void* arg) {
-  layer->sbiod_pvt = arg;
-  return 0;
-}
-int ArrivalRemove(Sockbuf_IO_Desc*) { return 0; }
-int ArrivalControl(Sockbuf_IO_Desc* layer, int option, void* arg) {
-  return LBER_SBIOD_CTRL_NEXT(layer, option, arg);
-}
 ber_slen_t ArrivalRead(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
   const ber_slen_t got = LBER_SBIOD_READ_NEXT(layer, buffer, length);
   if (got > 0) static_cast<AnswerSilence*>(layer->sbiod_pvt)->NoteArrival();
   return got;
 }
-ber_slen_t ArrivalWrite(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
-  return LBER_SBIOD_WRITE_NEXT(layer, buffer, length);
-}
-int ArrivalClose(Sockbuf_IO_Desc*) { return 0; }
-
-Sockbuf_IO arrival_layer{&ArrivalSetup, &ArrivalRemove, &ArrivalControl,
-                         &ArrivalRead,  &ArrivalWrite,  &ArrivalClose};
+Sockbuf_IO arrival_layer = WatchingLayer(&ArrivalRead);
 
 Error WatchError(const std::string& what) {
   return NetworkError("cannot watch the connection for silence: " + what);

@@ -84,9 +84,6 @@ int FramingRemove(Sockbuf_IO_Desc* layer) {
   delete static_cast<Framing*>(layer->sbiod_pvt);
   return 0;
 }
-int FramingControl(Sockbuf_IO_Desc* layer, int option, void* arg) {
-  return LBER_SBIOD_CTRL_NEXT(layer, option, arg);
-}
 // The bytes before a refused message still reach the client; then every read fails, and the
 // client gives up the connection without reserving anything for the claimed length.
 ber_slen_t FramingRead(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
@@ -103,13 +100,8 @@ ber_slen_t FramingRead(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
   errno = EMSGSIZE;
   return -1;
 }
-ber_slen_t FramingWrite(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
-  return LBER_SBIOD_WRITE_NEXT(layer, buffer, length);
-}
-int FramingClose(Sockbuf_IO_Desc*) { return 0; }
-
-Sockbuf_IO framing_layer{&FramingSetup, &FramingRemove, &FramingControl,
-                         &FramingRead,  &FramingWrite,  &FramingClose};
+Sockbuf_IO framing_layer{&FramingSetup, &FramingRemove, &PassControl,
+                         &FramingRead,  &PassWrite,     &CloseNothing};
 
 int Connected(LDAP*, Sockbuf* socket, LDAPURLDesc*, sockaddr*, ldap_conncb* self) {
   // The client's own limit stays as a guard behind the length reader.

@@ -27,14 +27,6 @@ void PrintReport(const char* line) {
 void SetDebugLevel(int level) { ldap_set_option(nullptr, LDAP_OPT_DEBUG_LEVEL, &level); }
 
 // A socket layer that passes everything through and tells the diagnosis the first byte read.
-int GreetingSetup(Sockbuf_IO_Desc* layer, void* arg) {
-  layer->sbiod_pvt = arg;
-  return 0;
-}
-int GreetingRemove(Sockbuf_IO_Desc*) { return 0; }
-int GreetingControl(Sockbuf_IO_Desc* layer, int option, void* arg) {
-  return LBER_SBIOD_CTRL_NEXT(layer, option, arg);
-}
 ber_slen_t GreetingRead(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
   const ber_slen_t got = LBER_SBIOD_READ_NEXT(layer, buffer, length);
   if (got > 0 && layer->sbiod_pvt != nullptr) {
@@ -43,13 +35,7 @@ ber_slen_t GreetingRead(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) 
   }
   return got;
 }
-ber_slen_t GreetingWrite(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
-  return LBER_SBIOD_WRITE_NEXT(layer, buffer, length);
-}
-int GreetingClose(Sockbuf_IO_Desc*) { return 0; }
-
-Sockbuf_IO greeting_layer{&GreetingSetup, &GreetingRemove, &GreetingControl,
-                          &GreetingRead,  &GreetingWrite,  &GreetingClose};
+Sockbuf_IO greeting_layer = WatchingLayer(&GreetingRead);
 
 int Connected(LDAP*, Sockbuf* socket, LDAPURLDesc*, sockaddr*, ldap_conncb* self) {
   auto* diagnosis = static_cast<TLSDiagnosis*>(self->lc_arg);
