@@ -269,8 +269,9 @@ TEST(MemberBatchesTest, SubtypeMatchesThroughTheBinary) {
     std::vector<std::string> args;
     std::string want;
   };
-  for (const Case& c : {Case{{"--json", "members", "shape-alt"}, json},
-                        Case{{"members", "shape-alt"}, table}}) {
+  for (const Case& c :
+       {Case{{"--json", "members", "shape-alt"}, testsupport::BelowConfiguredSuffix(json)},
+        Case{{"members", "shape-alt"}, table}}) {
     const auto result = testsupport::RunZelk(c.args, env);
     EXPECT_EQ(result.err, "");
     EXPECT_EQ(result.status, 0);
