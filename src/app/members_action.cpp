@@ -1,10 +1,13 @@
 // The action of members: checks the settings, connects, looks up the groups with their members
 // and prints them.
+#include <iostream>
+
 #include "app/actions.hpp"
 #include "app/lookup_error_report.hpp"
 #include "app/progress_line.hpp"
 #include "app/search_string.hpp"
 #include "common/log.hpp"
+#include "common/standard_output.hpp"
 #include "connection/connect.hpp"
 #include "directory/lookups.hpp"
 #include "report/json_report.hpp"
@@ -17,16 +20,27 @@ Result<void> MembersAction(const cli::Invocation& invocation, const Config& conf
   if (!group) LogFatal(group.error().text);
   LDAPSession connection = LDAPConnect(config);
   const std::unique_ptr<ProgressLine> progress = StartProgressLine();
-  auto groups = LDAPGetMembers(connection, *group, query_options.Wildcard, *progress);
-  progress->Erase();  // before the report or the diagnostic, which then start on a clean line
-  if (!groups) ReportLookupError(groups.error(), LookupCommand::Members, *group);
+  // The report takes the records as the lookup resolves them; the progress line goes before
+  // the first byte of the report or the diagnostic, which then start on a clean line.
+  auto look_up = [&](GroupsWithMembersSink& report) {
+    auto found = LDAPGetMembers(connection, *group, query_options.Wildcard, report, *progress);
+    progress->Erase();
+    if (!found) ReportLookupError(found.error(), LookupCommand::Members, *group);
+  };
   switch (query_options.Format) {
-    case OutputFormat::OutputPretty:
-      PrettyPrintGroupsWithMembers(*groups);
+    case OutputFormat::OutputPretty: {
+      PrettyGroupsWithMembersReport report(StdoutReportTools());
+      look_up(report);
+      report.Finish(WriteStandardOutput);
       break;
-    case OutputFormat::OutputJSON:
-      JSONPrintGroupsWithMembers(*groups);
+    }
+    case OutputFormat::OutputJSON: {
+      JSONGroupsWithMembersReport report(WriteStandardOutput, [&] { progress->Erase(); });
+      look_up(report);
+      report.Finish();
       break;
+    }
   }
+  std::cout.flush();
   return {};
 }

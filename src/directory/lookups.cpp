@@ -2,13 +2,11 @@
 #include "directory/lookups.hpp"
 
 #include <algorithm>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "directory/filters.hpp"
 #include "directory/lookup_errors.hpp"
-#include "directory/member_batches.hpp"
+#include "directory/member_delivery.hpp"
 #include "directory/member_ranges.hpp"
 #include "organisation.hpp"
 
@@ -72,9 +70,8 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
   return groups;
 }
 
-Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
-                                                     const std::string& text, bool wildcard,
-                                                     LookupProgress& progress) {
+Result<void> LDAPGetMembers(LDAPSession& connection, const std::string& text, bool wildcard,
+                            GroupsWithMembersSink& sink, LookupProgress& progress) {
   auto filter = wildcard ? QueryGroupWildcardFilter(text) : QueryGroupMembersFilter(text);
   auto entries = SearchGroups(connection, std::move(filter), progress);
   if (!entries) {
@@ -90,38 +87,15 @@ Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
   entries->clear();  // the group entries may be large: keep only the parsed groups
   entries->shrink_to_fit();
   if (!groups) return std::unexpected(std::move(groups.error()));
+  return DeliverGroupsWithMembers(connection, *groups, sink, progress);
+}
 
-  // Each distinct member name is resolved once, in order of first appearance; the groups then
-  // take their records in member order, the last group listing a name taking it over.
-  std::vector<GroupWithMembers> result;
-  result.reserve(groups->size());
-  for (auto& group : *groups) result.push_back(GroupWithMembers{std::move(group), {}});
-  std::vector<std::string_view> names;
-  std::unordered_map<std::string_view, std::size_t> index;
-  std::vector<std::size_t> uses;
-  for (const auto& entry : result) {
-    for (const auto& name : entry.group.MemberUIDs) {
-      auto [found, added] = index.try_emplace(name, names.size());
-      if (added) {
-        names.push_back(name);
-        uses.push_back(0);
-      }
-      ++uses[found->second];
-    }
+Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
+                                                     const std::string& text, bool wildcard,
+                                                     LookupProgress& progress) {
+  GroupsWithMembersList list;
+  if (auto done = LDAPGetMembers(connection, text, wildcard, list, progress); !done) {
+    return std::unexpected(std::move(done.error()));
   }
-  auto users = ResolveMemberNames(connection, names, {}, progress);
-  if (!users) return std::unexpected(std::move(users.error()));
-  if (result.size() == 1 && names.size() == result[0].group.MemberUIDs.size()) {
-    result[0].Members = std::move(*users);  // one group listing each name once: already in order
-    return result;
-  }
-  for (auto& entry : result) {
-    entry.Members.reserve(entry.group.MemberUIDs.size());
-    for (const auto& name : entry.group.MemberUIDs) {
-      const std::size_t i = index.find(name)->second;
-      User& user = (*users)[i];
-      entry.Members.push_back(--uses[i] == 0 ? std::move(user) : user);
-    }
-  }
-  return result;
+  return list.Take();
 }

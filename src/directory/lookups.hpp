@@ -8,6 +8,7 @@
 #include "common/error.hpp"
 #include "connection/ldap_session.hpp"
 #include "directory/lookup_progress.hpp"
+#include "records/groups_with_members_sink.hpp"
 #include "records/records.hpp"
 
 // Attributes asked for by the group searches and by the account search, in the order sent.
@@ -30,14 +31,21 @@ inline constexpr std::size_t kMemberSearchWindow = 256;
 Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::string& name,
                                          LookupProgress& progress = NoLookupProgress());
 
-// The groups named `text` (or whose name contains it when `wildcard` is on), in the server's
-// order, each with one account record per member name (a placeholder where no account exists);
-// never empty. Member lists sent in ranges are completed first, as for LDAPGetGroups. A name listed by several groups is resolved once, mostly in searches shared by
-// many names (see ResolveMemberNames); the result and the error are those of searching each
-// member name on its own, one after another. Fails like LDAPGetGroups; the first failed account
-// search in group and member order fails the whole lookup, and the searches still outstanding
-// are abandoned. `progress` hears of the ranged member lists completed, then of the member
-// names resolved.
+// Looks up the groups named `text` (or whose name contains it when `wildcard` is on), in the
+// server's order, and tells `sink` of each with one account record per member name (a
+// placeholder where no account exists), as the records become known (DeliverGroupsWithMembers).
+// Member lists sent in ranges are completed first, as for LDAPGetGroups. A name listed by
+// several groups is resolved once, mostly in searches shared by many names (see
+// ResolveMemberNames); the records and the error are those of searching each member name on
+// its own, one after another. Fails like LDAPGetGroups, before the sink hears anything; then
+// the first failed account search in group and member order fails the whole lookup, after the
+// sink has heard of the members before it, and the searches still outstanding are abandoned.
+// `progress` hears of the ranged member lists completed, then of the member names resolved.
+Result<void> LDAPGetMembers(LDAPSession& connection, const std::string& text, bool wildcard,
+                            GroupsWithMembersSink& sink,
+                            LookupProgress& progress = NoLookupProgress());
+
+// The same lookup gathered into a list of groups with their members; never empty.
 Result<std::vector<GroupWithMembers>> LDAPGetMembers(
     LDAPSession& connection, const std::string& text, bool wildcard,
     LookupProgress& progress = NoLookupProgress());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "common/standard_output.hpp"
 #include "report/json_writer.hpp"
 #include "report/rfc3339_time.hpp"
 
@@ -57,8 +58,6 @@ Result<void> Encode(JSONWriter& writer, const User& user) {
   return {};
 }
 
-Result<void> Encode(JSONWriter& writer, const GroupWithMembers& entry);
-
 template <typename Record>
 Result<void> EncodeArray(JSONWriter& writer, const std::vector<Record>& records) {
   writer.BeginArray();
@@ -69,37 +68,31 @@ Result<void> EncodeArray(JSONWriter& writer, const std::vector<Record>& records)
   return {};
 }
 
-Result<void> Encode(JSONWriter& writer, const GroupWithMembers& entry) {
-  writer.BeginObject();
-  writer.Key("group");
-  if (auto group = Encode(writer, entry.group); !group) return group;
-  writer.Key("members");
-  if (auto members = EncodeArray(writer, entry.Members); !members) return members;
-  writer.EndObject();
-  return {};
-}
-
 bool Encodable(const BasicLDAPAttributes& record) {
   return !record.ModifyTimestamp || FormatRFC3339(*record.ModifyTimestamp).has_value();
 }
 
-bool Encodable(const GroupWithMembers& entry) {
-  return Encodable(entry.group) &&
-         std::ranges::all_of(entry.Members, [](const User& user) { return Encodable(user); });
-}
-
 // Writes the report to `sink` in pieces. Every time stamp is checked before the first piece,
 // so a failure shows no partial array, yet the report is never held whole in memory.
-template <typename Record>
-void WriteReport(const std::vector<Record>& records, const JSONWriter::Sink& sink) {
-  if (!std::ranges::all_of(records, [](const Record& record) { return Encodable(record); })) {
+void WriteReport(const std::vector<Group>& groups, const JSONWriter::Sink& sink) {
+  if (!std::ranges::all_of(groups, [](const Group& group) { return Encodable(group); })) {
     sink(kJSONFailureText);
   } else {
     JSONWriter writer(sink);
-    if (!EncodeArray(writer, records)) return;  // cannot happen after the check
+    if (!EncodeArray(writer, groups)) return;  // cannot happen after the check
     writer.Flush();
   }
   sink("\n");
+}
+
+void WriteReport(const std::vector<GroupWithMembers>& groups, const JSONWriter::Sink& sink) {
+  JSONGroupsWithMembersReport report(sink);
+  for (const GroupWithMembers& entry : groups) {
+    report.BeginGroup(entry.group);
+    for (const User& member : entry.Members) report.Member(member);
+    report.EndGroup();
+  }
+  report.Finish();
 }
 
 template <typename Record>
@@ -111,13 +104,75 @@ std::string ReportText(const std::vector<Record>& records) {
 
 template <typename Record>
 void PrintReport(const std::vector<Record>& records) {
-  WriteReport(records, [](std::string_view piece) {
-    std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-  });
+  WriteReport(records, WriteStandardOutput);
   std::cout.flush();
 }
 
 }  // namespace
+
+JSONGroupsWithMembersReport::JSONGroupsWithMembersReport(JSONWriter::Sink out,
+                                                         std::function<void()> before_output)
+    : out_(std::move(out)),
+      before_output_(std::move(before_output)),
+      may_stream_(FormatRFC3339(UnixEpochValue()).has_value()),
+      writer_([this](std::string_view piece) { Take(piece); }) {
+  writer_.BeginArray();
+}
+
+void JSONGroupsWithMembersReport::Take(std::string_view piece) {
+  if (failed_) return;
+  if (streaming_) {
+    out_(piece);
+    return;
+  }
+  held_ += piece;
+  if (may_stream_ && held_.size() > kHeldReportBytes) {
+    StartOutput();
+    out_(held_);
+    held_ = std::string();
+    streaming_ = true;
+  }
+}
+
+void JSONGroupsWithMembersReport::StartOutput() {
+  if (before_output_) before_output_();
+}
+
+void JSONGroupsWithMembersReport::Fail() {
+  failed_ = true;
+  held_ = std::string();
+}
+
+void JSONGroupsWithMembersReport::BeginGroup(const Group& group) {
+  if (failed_) return;
+  writer_.BeginObject();
+  writer_.Key("group");
+  if (!Encode(writer_, group)) return Fail();
+  writer_.Key("members");
+  writer_.BeginArray();
+}
+
+void JSONGroupsWithMembersReport::Member(const User& member) {
+  if (failed_) return;
+  if (!Encode(writer_, member)) Fail();
+}
+
+void JSONGroupsWithMembersReport::EndGroup() {
+  if (failed_) return;
+  writer_.EndArray();
+  writer_.EndObject();
+}
+
+void JSONGroupsWithMembersReport::Finish() {
+  if (!failed_) {
+    writer_.EndArray();
+    writer_.Flush();
+  }
+  if (!streaming_) StartOutput();
+  out_(failed_ ? kJSONFailureText : std::string_view(held_));
+  held_ = std::string();
+  out_("\n");
+}
 
 std::string JSONReportText(const std::vector<Group>& groups) { return ReportText(groups); }
 

@@ -1,0 +1,38 @@
+// Receives the result of a member lookup as it is resolved: group by group, members in order.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "records/records.hpp"
+
+// Told by a member lookup, in order, of each group and then of one account record per name of
+// that group's MemberUIDs, so that a report can be written (or its rows gathered) while the
+// lookup goes on instead of holding every record at once. A lookup that fails stops calling;
+// the records it handed over are then not a result.
+class GroupsWithMembersSink {
+ public:
+  virtual ~GroupsWithMembersSink() = default;
+
+  // A group begins; exactly group.MemberUIDs.size() calls of Member follow, then EndGroup.
+  virtual void BeginGroup(const Group& group) = 0;
+  virtual void Member(const User& member) = 0;
+  virtual void EndGroup() = 0;
+};
+
+// Gathers the whole result as a list, for callers that want it at once.
+class GroupsWithMembersList final : public GroupsWithMembersSink {
+ public:
+  void BeginGroup(const Group& group) override {
+    GroupWithMembers& entry = groups_.emplace_back(GroupWithMembers{group, {}});
+    entry.Members.reserve(group.MemberUIDs.size());
+  }
+  void Member(const User& member) override { groups_.back().Members.push_back(member); }
+  void EndGroup() override {}
+
+  // Returns the gathered list, leaving this one empty.
+  std::vector<GroupWithMembers> Take() { return std::exchange(groups_, {}); }
+
+ private:
+  std::vector<GroupWithMembers> groups_;
+};
