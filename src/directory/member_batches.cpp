@@ -20,7 +20,7 @@ namespace {
 
 // The account of `name` from an entry found for it, or the placeholder when there is none.
 Result<User> MemberFromEntry(std::string_view name, const DirectoryEntry* entry) {
-  if (entry == nullptr) return MakePlaceholderUser(std::string(name));
+  if (entry == nullptr) return MakePlaceholderUser(name);
   User user;
   if (auto parsed = user.ParseUser(*entry); !parsed) {
     return std::unexpected(ParseFailed("error parsing user entry for " + std::string(name) + ": ",

@@ -79,7 +79,8 @@ class SliceProgress final : public LookupProgress {
 }  // namespace
 
 Result<void> DeliverGroupsWithMembers(LDAPSession& session, const std::vector<Group>& groups,
-                                      GroupsWithMembersSink& sink, LookupProgress& progress) {
+                                      GroupsWithMembersSink& sink, LookupProgress& progress,
+                                      std::size_t slice_names) {
   const NamePlan plan = PlanNames(groups);
   std::vector<User> slice;        // records of the distinct names slice_start onwards
   std::size_t slice_start = 0;
@@ -87,7 +88,7 @@ Result<void> DeliverGroupsWithMembers(LDAPSession& session, const std::vector<Gr
   std::unordered_map<std::size_t, User> kept;  // records a later member still needs
   std::size_t member = 0;
   for (const Group& group : groups) {
-    sink.BeginGroup(group);
+    sink.BeginGroup(group, group.MemberUIDs.size());
     for (std::size_t p = 0; p < group.MemberUIDs.size(); ++p, ++member) {
       const std::size_t d = plan.distinct_of[member];
       if (d != next_new) {  // listed before: its record was kept
@@ -97,7 +98,7 @@ Result<void> DeliverGroupsWithMembers(LDAPSession& session, const std::vector<Gr
         continue;
       }
       if (next_new == slice_start + slice.size()) {
-        const std::size_t end = std::min(plan.distinct.size(), next_new + kResolvedSliceNames);
+        const std::size_t end = std::min(plan.distinct.size(), next_new + slice_names);
         std::vector<std::string_view> names;
         names.reserve(end - next_new);
         for (std::size_t i = next_new; i < end; ++i) {

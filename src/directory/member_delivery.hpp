@@ -21,5 +21,8 @@ inline constexpr std::size_t kResolvedSliceNames = 32768;
 // after its slice only while a later group still lists its name. Fails with the error of the
 // first member name, in group and member order, whose lookup fails; the sink has then heard of
 // the groups and members before it. `progress` hears of the distinct names resolved.
+// `slice_names` distinct names are resolved at a time.
 Result<void> DeliverGroupsWithMembers(LDAPSession& session, const std::vector<Group>& groups,
-                                      GroupsWithMembersSink& sink, LookupProgress& progress);
+                                      GroupsWithMembersSink& sink,
+                                      LookupProgress& progress = NoLookupProgress(),
+                                      std::size_t slice_names = kResolvedSliceNames);

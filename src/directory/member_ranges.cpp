@@ -72,13 +72,12 @@ struct OpenList {
 
 // Adds `values`, the range `range` of `entry`'s list, and moves `open` on. Returns whether the
 // list is complete, having then given its attribute the plain name.
-Result<bool> Extend(DirectoryEntry& entry, OpenList& open, std::vector<std::string>& values,
+Result<bool> Extend(DirectoryEntry& entry, OpenList& open, const TextList& values,
                     const ValueRange& range) {
   auto after = Follow(range, values.size(), open.next);
   if (!after) return std::unexpected(std::move(after.error()));
   DirectoryAttribute& list = entry.attributes[open.attribute];
-  list.values.insert(list.values.end(), std::make_move_iterator(values.begin()),
-                     std::make_move_iterator(values.end()));
+  list.values.Append(values);
   if (!*after) {
     list.name = kMemberType;
     return true;

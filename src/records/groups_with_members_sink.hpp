@@ -1,6 +1,7 @@
 // Receives the result of a member lookup as it is resolved: group by group, members in order.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -14,8 +15,9 @@ class GroupsWithMembersSink {
  public:
   virtual ~GroupsWithMembersSink() = default;
 
-  // A group begins; exactly group.MemberUIDs.size() calls of Member follow, then EndGroup.
-  virtual void BeginGroup(const Group& group) = 0;
+  // A group begins; exactly `members` calls of Member follow (a lookup gives one record per
+  // name of group.MemberUIDs), then EndGroup.
+  virtual void BeginGroup(const Group& group, std::size_t members) = 0;
   virtual void Member(const User& member) = 0;
   virtual void EndGroup() = 0;
 };
@@ -23,9 +25,9 @@ class GroupsWithMembersSink {
 // Gathers the whole result as a list, for callers that want it at once.
 class GroupsWithMembersList final : public GroupsWithMembersSink {
  public:
-  void BeginGroup(const Group& group) override {
+  void BeginGroup(const Group& group, std::size_t members) override {
     GroupWithMembers& entry = groups_.emplace_back(GroupWithMembers{group, {}});
-    entry.Members.reserve(group.MemberUIDs.size());
+    entry.Members.reserve(members);
   }
   void Member(const User& member) override { groups_.back().Members.push_back(member); }
   void EndGroup() override {}

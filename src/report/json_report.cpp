@@ -16,12 +16,11 @@ void TextMember(JSONWriter& writer, std::string_view key, std::string_view text)
   writer.String(text);
 }
 
-void TextListMember(JSONWriter& writer, std::string_view key,
-                    const std::vector<std::string>& texts) {
+void TextListMember(JSONWriter& writer, std::string_view key, const TextList& texts) {
   if (texts.empty()) return;
   writer.Key(key);
   writer.BeginArray();
-  for (const std::string& text : texts) writer.String(text);
+  for (const std::string_view text : texts) writer.String(text);
   writer.EndArray();
 }
 
@@ -88,7 +87,7 @@ void WriteReport(const std::vector<Group>& groups, const JSONWriter::Sink& sink)
 void WriteReport(const std::vector<GroupWithMembers>& groups, const JSONWriter::Sink& sink) {
   JSONGroupsWithMembersReport report(sink);
   for (const GroupWithMembers& entry : groups) {
-    report.BeginGroup(entry.group);
+    report.BeginGroup(entry.group, entry.Members.size());
     for (const User& member : entry.Members) report.Member(member);
     report.EndGroup();
   }
@@ -143,7 +142,7 @@ void JSONGroupsWithMembersReport::Fail() {
   held_ = std::string();
 }
 
-void JSONGroupsWithMembersReport::BeginGroup(const Group& group) {
+void JSONGroupsWithMembersReport::BeginGroup(const Group& group, std::size_t /*members*/) {
   if (failed_) return;
   writer_.BeginObject();
   writer_.Key("group");

@@ -49,7 +49,7 @@ class JSONGroupsWithMembersReport final : public GroupsWithMembersSink {
   JSONGroupsWithMembersReport(const JSONGroupsWithMembersReport&) = delete;
   JSONGroupsWithMembersReport& operator=(const JSONGroupsWithMembersReport&) = delete;
 
-  void BeginGroup(const Group& group) override;
+  void BeginGroup(const Group& group, std::size_t members) override;
   void Member(const User& member) override;
   void EndGroup() override;
 

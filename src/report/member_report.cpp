@@ -51,13 +51,13 @@ std::vector<std::string> MemberRow(const User& member, const ReportTools& tools)
 PrettyGroupsWithMembersReport::PrettyGroupsWithMembersReport(ReportTools tools)
     : tools_(tools) {}
 
-void PrettyGroupsWithMembersReport::BeginGroup(const Group& group) {
+void PrettyGroupsWithMembersReport::BeginGroup(const Group& group, std::size_t members) {
   if (groups_.empty()) tools_.renderer.Decide();  // any terminal query before the first row
   Heading heading;
   heading.group.CN = group.CN;
   heading.group.Description = group.Description;
   heading.group.ModifyTimestamp = group.ModifyTimestamp;
-  heading.members = group.MemberUIDs.size();
+  heading.members = members;
   groups_.push_back({std::move(heading), AlignedTable({"Account", "Displayname", "E-Mail",
                                                         "Last Modification"})});
   AlignedTable& table = groups_.back().table;
@@ -91,7 +91,7 @@ void WriteGroupsWithMembers(const std::vector<GroupWithMembers>& groups, const R
                             const TextSink& sink) {
   PrettyGroupsWithMembersReport report(tools);
   for (const GroupWithMembers& entry : groups) {
-    report.BeginGroup(entry.group);
+    report.BeginGroup(entry.group, entry.Members.size());
     for (const User& member : entry.Members) report.Member(member);
     report.EndGroup();
   }

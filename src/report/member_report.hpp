@@ -23,7 +23,7 @@ class PrettyGroupsWithMembersReport final : public GroupsWithMembersSink {
  public:
   explicit PrettyGroupsWithMembersReport(ReportTools tools);
 
-  void BeginGroup(const Group& group) override;
+  void BeginGroup(const Group& group, std::size_t members) override;
   void Member(const User& member) override;
   void EndGroup() override;
 
