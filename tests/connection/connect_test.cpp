@@ -127,7 +127,12 @@ TEST(ConnectTest, ConnectFailuresAreNetworkErrors) {
     std::string cause;
   };
   const Case kCases[] = {
-      {"127.0.0.1", closed_port, "Can't contact LDAP server"},
+      {"127.0.0.1", closed_port,
+       "cannot connect to 127.0.0.1 port " + std::to_string(closed_port) + ": Connection refused"},
+      {"[::1]", closed_port,
+       "cannot connect to [::1] port " + std::to_string(closed_port) + ": Connection refused"},
+      {"no-such-host.invalid", port,
+       "cannot resolve no-such-host.invalid: Name or service not known"},
       {"::1", port, "cannot use server URL \"ldaps://::1:" + std::to_string(port) +
                         "\": an IPv6 address must stand in brackets, as in [::1]"},
       {"bad host", port, "cannot use server URL \"ldaps://bad host:" + std::to_string(port) +
@@ -152,7 +157,8 @@ TEST(ConnectTest, HandshakeThatNeverEndsIsCutAtTheBound) {
                                          std::chrono::seconds(1));
   ASSERT_FALSE(session.has_value());
   EXPECT_EQ(session.error().text,
-            std::string(kNetworkError) + "connection not established within 1 seconds");
+            std::string(kNetworkError) + "no TLS session with 127.0.0.1 port " +
+                std::to_string(silent.port()) + " within 1 seconds");
 }
 
 // Takes the full 60 seconds; ZELK_SKIP_SLOW=1 skips it on a developer's machine, CI runs it.
@@ -164,7 +170,8 @@ TEST(SlowConnectTest, SilentServerIsCutAtTheStandardBound) {
   auto session = OpenDirectoryConnection(LoopbackConfig("127.0.0.1", silent.port()));
   ASSERT_FALSE(session.has_value());
   EXPECT_EQ(session.error().text,
-            std::string(kNetworkError) + "connection not established within 60 seconds");
+            std::string(kNetworkError) + "no TLS session with 127.0.0.1 port " +
+                std::to_string(silent.port()) + " within 60 seconds");
 }
 
 }  // namespace
