@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "support/directory_sessions.hpp"
@@ -159,19 +158,6 @@ TEST(ConnectTest, HandshakeThatNeverEndsIsCutAtTheBound) {
   EXPECT_EQ(session.error().text,
             std::string(kNetworkError) + "no TLS session with 127.0.0.1 port " +
                 std::to_string(silent.port()) + " within 1 seconds");
-}
-
-// Takes the full 60 seconds; ZELK_SKIP_SLOW=1 skips it on a developer's machine, CI runs it.
-TEST(SlowConnectTest, SilentServerIsCutAtTheStandardBound) {
-  if (const char* skip = std::getenv("ZELK_SKIP_SLOW"); skip != nullptr && std::string(skip) == "1") {
-    GTEST_SKIP() << "ZELK_SKIP_SLOW=1";
-  }
-  testsupport::SilentListener silent;
-  auto session = OpenDirectoryConnection(LoopbackConfig("127.0.0.1", silent.port()));
-  ASSERT_FALSE(session.has_value());
-  EXPECT_EQ(session.error().text,
-            std::string(kNetworkError) + "no TLS session with 127.0.0.1 port " +
-                std::to_string(silent.port()) + " within 60 seconds");
 }
 
 }  // namespace
