@@ -40,7 +40,9 @@ struct ClientHandle {
   LDAP* raw;
   std::shared_ptr<ConnectDeadline> deadline;
   TLSDiagnosis diagnosis;
-  std::optional<std::string> unreachable;  // why TCP never stood, when the connect found out
+  // Why TCP never stood, when the connecting thread found out; written before it hands over
+  // its result, so read only once Run returned that result.
+  std::optional<std::string> unreachable;
   AnswerSilence silence;
   MessageSizeLimit size_limit;
   std::atomic<bool> connected{false};
@@ -162,7 +164,8 @@ Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::secon
   });
   if (!rc) return std::unexpected(NetworkError(rc.error().text));
   if (!*rc) {
-    const std::string what = handle->diagnosis.TCPStood() ? "no TLS session with " : "no connection to ";
+    const std::string what =
+        handle->diagnosis.TCPStood() ? "no TLS session with " : "no connection to ";
     return std::unexpected(NetworkError(what + ServerPlace(server.host, server.port) + " within " +
                                         std::to_string(bound.count()) + " seconds"));
   }
