@@ -96,6 +96,13 @@ Result<bool> TakeAnswer(DirectoryEntry& entry, OpenList& open,
     return std::unexpected(Error::Plain(std::to_string(answer->size()) +
                                         " entries answer " + asked));
   }
+  // The server answers for the entry the search named; an answer for any other entry would
+  // put its names into this group. The DN is compared byte for byte with the one the group's
+  // entry came with, as the server writes its own names the same way each time.
+  if (answer->front().dn != entry.dn) {
+    return std::unexpected(
+        Error::Plain("the answer to " + asked + " comes from »" + answer->front().dn + "«"));
+  }
   auto members = FindRangedMembers(answer->front());
   if (!members) return std::unexpected(std::move(members.error()));
   if (!*members) {

@@ -26,8 +26,9 @@ inline constexpr std::size_t kMaxRangeAnswers = 10000;
 // until a range ending in * arrives; the searches of several entries overlap. The entries then
 // read as a server without the limit would have sent them. Fails when a range does not start
 // where the previous one ended (at 0 for the first), holds another number of values than it
-// names, is malformed, comes beside another memberUid, is missing from an answer, or the
-// ranges do not end after kMaxRangeAnswers answers, and when a search fails. The error is the
+// names, is malformed, comes beside another memberUid, is missing from an answer, comes from
+// an entry whose DN is not byte for byte the group's, or the ranges do not end after
+// kMaxRangeAnswers answers, and when a search fails. The error is the
 // one completing the entries one after another would give, the first failing entry's: "member
 // list of »DN«: " and the cause, which names the broken range or keeps the client's error.
 Result<void> CompleteMemberRanges(LDAPSession& session, std::vector<DirectoryEntry>& entries);

@@ -162,9 +162,9 @@ TEST(RangedMembersTest, BrokenRangeSequencesEndTheLookup) {
     scenario["searches"].push_back(json(answer));
     return scenario;
   };
-  auto ranged_entry = [](const std::string& description) {
+  auto ranged_entry = [](const std::string& description, const std::string& dn = GroupDN("adm")) {
     return json{{"op", "entry"},
-                {"dn", GroupDN("adm")},
+                {"dn", dn},
                 {"attrs", json::array({json::array({description, json::array({"dave"})})})}};
   };
   auto emulated = [](json rules) { return RangedScenario({RangedGroup("adm", 4000, rules)}); };
@@ -198,6 +198,13 @@ TEST(RangedMembersTest, BrokenRangeSequencesEndTheLookup) {
        "malformed range »memberUid;range=3-x«"},
       {"answer without a range", after_first({ranged_entry("memberUid"), Done()}),
        "the answer to memberUid;range=3-* holds no memberUid range"},
+      {"answer from another entry",
+       after_first({ranged_entry("memberUid;range=3-*", GroupDN("OTHER")), Done()}),
+       "the answer to memberUid;range=3-* comes from »" + GroupDN("OTHER") + "«"},
+      // The DN is compared as the group's entry gave it: another spelling is another entry.
+      {"answer from the group's DN in other case",
+       after_first({ranged_entry("memberUid;range=3-*", "CN=" + GroupDN("adm").substr(3)), Done()}),
+       "the answer to memberUid;range=3-* comes from »CN=" + GroupDN("adm").substr(3) + "«"},
       {"answer without an entry", after_first({Done()}), "0 entries answer memberUid;range=3-*"},
       {"answer with two entries",
        after_first(
