@@ -17,12 +17,13 @@
 #include "report/terminal_report.hpp"
 
 int RunProgram(int argc, char** argv) {
-  OpenMissingStandardDescriptors();
+  const bool output_closed = OpenMissingStandardDescriptors();
   DisableCoreDumps();
   // A reader that goes away early (a pager, `head`) shows as a failed write, which ends the
-  // run quietly, not as a death by signal; other failed writes end it with their cause.
+  // run quietly, not as a death by signal; other failed writes end it with their cause, and so
+  // does output for a standard output that was closed.
   std::signal(SIGPIPE, SIG_IGN);
-  CheckStandardOutputWrites();
+  CheckStandardOutputWrites(output_closed);
   // Blocks of a megabyte and more (a long description, a large answer) come straight from
   // the system and go back to it when freed. Without a fixed threshold the allocator raises
   // it after the first such block is freed and keeps later ones in its heap, where freed
