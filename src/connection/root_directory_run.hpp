@@ -8,5 +8,6 @@
 // Runs `step` on a thread of its own whose working directory is "/" and waits for it to end;
 // the process's working directory never changes, so it may be one the user cannot even search.
 // Fails, without running `step`, with "cannot start a thread: ..." or "cannot leave the working
-// directory: ...".
+// directory: ...". An exception of `step` (such as std::bad_alloc) is thrown again on the
+// calling thread.
 Result<void> RunInRootDirectory(const std::function<void()>& step);
