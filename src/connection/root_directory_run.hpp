@@ -10,5 +10,6 @@
 // directory never changes; where it does not (unshare refused, as in containers), the whole
 // process moves to "/" for good. Either way the old one may be one the user cannot even search.
 // Fails, without running `step`, with "cannot start a thread: ..." or, when even "/" cannot
-// be entered, "cannot leave the working directory: ...".
+// be entered, "cannot leave the working directory: ...". An exception of `step` (such as
+// std::bad_alloc) is thrown again on the calling thread.
 Result<void> RunInRootDirectory(const std::function<void()>& step);

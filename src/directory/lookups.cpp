@@ -2,6 +2,7 @@
 #include "directory/lookups.hpp"
 
 #include <algorithm>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -38,6 +39,14 @@ Result<std::vector<DirectoryEntry>> SearchGroups(LDAPSession& connection, std::s
   return entries;
 }
 
+// The words in front of a failed group search's cause, in each lookup.
+std::string GroupsSearchPrefix(const std::string& name) {
+  return "error searching for groups in ZELK-LDAP with query »" + name + "«: ";
+}
+std::string MembersSearchPrefix(const std::string& text) {
+  return "error searching for group »" + text + "« in ZELK-LDAP: ";
+}
+
 Error NoResults(std::string text) {
   return Error{std::move(text), LookupErrorKind::ErrorNoLDAPSearchResults, nullptr};
 }
@@ -55,15 +64,11 @@ Result<std::vector<Group>> ParseGroups(const std::vector<DirectoryEntry>& entrie
   return groups;
 }
 
-}  // namespace
-
-Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::string& name,
-                                         LookupProgress& progress) {
+Result<std::vector<Group>> GetGroups(LDAPSession& connection, const std::string& name,
+                                     LookupProgress& progress) {
   auto entries = SearchGroups(connection, QueryGroupsFilter(name), progress);
   if (!entries) {
-    return std::unexpected(SearchFailed(
-        "error searching for groups in ZELK-LDAP with query »" + name + "«: ",
-        std::move(entries.error())));
+    return std::unexpected(SearchFailed(GroupsSearchPrefix(name), std::move(entries.error())));
   }
   if (entries->empty()) return std::unexpected(NoResults("no results found for »" + name + "«"));
   auto groups = ParseGroups(*entries);
@@ -72,15 +77,12 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
   return groups;
 }
 
-Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
-                                                     const std::string& text, bool wildcard,
-                                                     LookupProgress& progress) {
+Result<std::vector<GroupWithMembers>> GetMembers(LDAPSession& connection, const std::string& text,
+                                                 bool wildcard, LookupProgress& progress) {
   auto filter = wildcard ? QueryGroupWildcardFilter(text) : QueryGroupMembersFilter(text);
   auto entries = SearchGroups(connection, std::move(filter), progress);
   if (!entries) {
-    return std::unexpected(
-        SearchFailed("error searching for group »" + text + "« in ZELK-LDAP: ",
-                     std::move(entries.error())));
+    return std::unexpected(SearchFailed(MembersSearchPrefix(text), std::move(entries.error())));
   }
   if (entries->empty()) {
     return std::unexpected(NoResults("no results found for »" + text +
@@ -124,4 +126,27 @@ Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
     }
   }
   return result;
+}
+
+}  // namespace
+
+// Memory that runs out anywhere in a lookup fails it as a search of that lookup; by the time
+// the error is made, unwinding has released what the lookup held.
+Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::string& name,
+                                         LookupProgress& progress) {
+  try {
+    return GetGroups(connection, name, progress);
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(SearchFailed(GroupsSearchPrefix(name), OutOfMemory()));
+  }
+}
+
+Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
+                                                     const std::string& text, bool wildcard,
+                                                     LookupProgress& progress) {
+  try {
+    return GetMembers(connection, text, wildcard, progress);
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(SearchFailed(MembersSearchPrefix(text), OutOfMemory()));
+  }
 }
