@@ -82,13 +82,17 @@ inline void RequireTerminalSafe(std::string_view text, const char* what,
   }
 }
 
-// Aborts when `text` holds an explicit bidirectional formatting character (U+202A..U+202E,
-// U+2066..U+2069), which would let outside text reorder a line on the screen.
+// Aborts when `text` holds a bidirectional control (Unicode's Bidi_Control set: U+061C,
+// U+200E, U+200F, U+202A..U+202E, U+2066..U+2069), which would let outside text reorder a line
+// on the screen.
 inline void RequireNoBidiControls(std::string_view text, const char* what) {
-  for (std::size_t pos = 0; pos + 2 < text.size(); ++pos) {
-    if (text[pos] != '\xe2') continue;
+  for (std::size_t pos = 0; pos + 1 < text.size(); ++pos) {
+    const unsigned char first = static_cast<unsigned char>(text[pos]);
     const unsigned char second = static_cast<unsigned char>(text[pos + 1]);
+    Require(!(first == 0xD8 && second == 0x9C), what, text.substr(pos, 16));
+    if (first != 0xE2 || pos + 2 >= text.size()) continue;
     const unsigned char third = static_cast<unsigned char>(text[pos + 2]);
+    Require(!(second == 0x80 && (third == 0x8E || third == 0x8F)), what, text.substr(pos, 16));
     Require(!(second == 0x80 && third >= 0xAA && third <= 0xAE), what, text.substr(pos, 16));
     Require(!(second == 0x81 && third >= 0xA6 && third <= 0xA9), what, text.substr(pos, 16));
   }

@@ -9,9 +9,11 @@
 #include <cerrno>
 #include <cstring>
 
-void OpenMissingStandardDescriptors() {
+bool OpenMissingStandardDescriptors() {
+  bool output_closed = false;
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    if (fd == STDOUT_FILENO) output_closed = true;
     // The lowest free descriptor is `fd` itself, as the lower ones are open by now.
     const int opened = open("/dev/null", O_RDWR);
     if (opened >= 0 && opened != fd) {
@@ -19,6 +21,7 @@ void OpenMissingStandardDescriptors() {
       close(opened);
     }
   }
+  return output_closed;
 }
 
 void DisableCoreDumps() {

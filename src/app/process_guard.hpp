@@ -3,7 +3,8 @@
 
 // Opens /dev/null on each of descriptors 0, 1 and 2 that is closed, so no file or socket
 // opened later (such as the directory connection) can become standard output or error.
-void OpenMissingStandardDescriptors();
+// Returns whether standard output was closed, which /dev/null hides from then on.
+bool OpenMissingStandardDescriptors();
 
 // Turns core dumps off (a zero core size limit, and not dumpable), so the bind password never
 // ends up in a core file, whichever source it comes from.

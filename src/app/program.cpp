@@ -4,6 +4,7 @@
 #include <malloc.h>
 
 #include <csignal>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,16 @@
 #include "config/config.hpp"
 #include "report/terminal_report.hpp"
 
-int RunProgram(int argc, char** argv) {
-  OpenMissingStandardDescriptors();
+namespace {
+
+int RunProgramSteps(int argc, char** argv) {
+  const bool output_closed = OpenMissingStandardDescriptors();
   DisableCoreDumps();
   // A reader that goes away early (a pager, `head`) shows as a failed write, which ends the
-  // run quietly, not as a death by signal; other failed writes end it with their cause.
+  // run quietly, not as a death by signal; other failed writes end it with their cause, and so
+  // does output for a standard output that was closed.
   std::signal(SIGPIPE, SIG_IGN);
-  CheckStandardOutputWrites();
+  CheckStandardOutputWrites(output_closed);
   // Blocks of a megabyte and more (a long description, a large answer) come straight from
   // the system and go back to it when freed. Without a fixed threshold the allocator raises
   // it after the first such block is freed and keeps later ones in its heap, where freed
@@ -47,4 +51,17 @@ int RunProgram(int argc, char** argv) {
   if (!outcome.diagnostic.empty()) LogWarning(outcome.diagnostic);
   if (auto written = FlushStandardOutput(); !written) LogFatal(written.error().text);
   return outcome.status;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  // The steps with failures of their own (the lookups) turn memory that runs out into their
+  // own failure line; anywhere else, such as while parsing or printing, it ends the run here,
+  // once unwinding has released what the step held.
+  try {
+    return RunProgramSteps(argc, argv);
+  } catch (const std::bad_alloc&) {
+    LogFatal(OutOfMemory().text);
+  }
 }

@@ -39,3 +39,6 @@ struct Error {
 
 template <typename T>
 using Result = std::expected<T, Error>;
+
+// The cause of every failure that ran out of memory, whichever step it ended.
+inline Error OutOfMemory() { return Error::Plain("Out of memory"); }

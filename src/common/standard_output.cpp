@@ -18,6 +18,10 @@ class CheckedOutputBuffer final : public std::streambuf {
   // The errno value of the first failed write, or 0.
   int failure() const { return failure_; }
 
+  // Fails the first write with EBADF instead of writing: descriptor 1 only stands in for a
+  // closed one.
+  void FailWrites() { closed_ = true; }
+
  protected:
   int_type overflow(int_type c) override {
     if (!Drain()) return traits_type::eof();
@@ -36,6 +40,7 @@ class CheckedOutputBuffer final : public std::streambuf {
     const char* next = pbase();
     const char* const end = pptr();
     setp(buffer_.begin(), buffer_.end());
+    if (closed_ && next != end && failure_ == 0) failure_ = EBADF;
     while (failure_ == 0 && next != end) {
       const ssize_t written = write(STDOUT_FILENO, next, static_cast<std::size_t>(end - next));
       if (written > 0) {
@@ -51,6 +56,7 @@ class CheckedOutputBuffer final : public std::streambuf {
 
   std::array<char, 1 << 16> buffer_{};
   int failure_ = 0;
+  bool closed_ = false;
 };
 
 // Never destroyed: the streams flush std::cout once more when the process ends.
@@ -61,7 +67,10 @@ CheckedOutputBuffer& Buffer() {
 
 }  // namespace
 
-void CheckStandardOutputWrites() { std::cout.rdbuf(&Buffer()); }
+void CheckStandardOutputWrites(bool was_closed) {
+  if (was_closed) Buffer().FailWrites();
+  std::cout.rdbuf(&Buffer());
+}
 
 Result<void> FlushStandardOutput() {
   std::cout.flush();

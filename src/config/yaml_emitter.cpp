@@ -3,7 +3,10 @@
 
 #include <yaml.h>
 
+#include <exception>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -15,9 +18,22 @@ struct EmitterDelete {
 };
 using EmitterHandle = std::unique_ptr<yaml_emitter_t, EmitterDelete>;
 
+// The emitter's output, and the exception that stopped collecting it: no exception may pass
+// through the emitter's C frames, so it waits here until the emitter has returned.
+struct Output {
+  std::string text;
+  std::exception_ptr failure;
+};
+
 int AppendOutput(void* data, unsigned char* buffer, size_t size) {
-  static_cast<std::string*>(data)->append(reinterpret_cast<const char*>(buffer), size);
-  return 1;
+  auto* output = static_cast<Output*>(data);
+  try {
+    output->text.append(reinterpret_cast<const char*>(buffer), size);
+    return 1;
+  } catch (...) {
+    output->failure = std::current_exception();
+    return 0;  // a failed write: the emitter stops
+  }
 }
 
 yaml_scalar_style_t LibraryStyle(YAMLScalarStyle style) {
@@ -54,7 +70,7 @@ Result<void> EmitScalar(yaml_emitter_t& emitter, const std::string& text, YAMLSc
 
 Result<std::string> EmitYAMLMapping(const std::vector<YAMLPair>& pairs) {
   EmitterHandle emitter(new yaml_emitter_t{});
-  std::string output;
+  Output output;
   if (yaml_emitter_initialize(emitter.get()) == 0) {
     return std::unexpected(Error::Plain("yaml: cannot create the emitter"));
   }
@@ -81,6 +97,7 @@ Result<std::string> EmitYAMLMapping(const std::vector<YAMLPair>& pairs) {
   if (result) result = Emit(*emitter, event, yaml_mapping_end_event_initialize(&event));
   if (result) result = Emit(*emitter, event, yaml_document_end_event_initialize(&event, 1));
   if (result) result = Emit(*emitter, event, yaml_stream_end_event_initialize(&event));
+  if (output.failure) std::rethrow_exception(output.failure);
   if (!result) return std::unexpected(result.error());
-  return output;
+  return std::move(output.text);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <new>
 #include <string>
 
 #include "connection/result_error.hpp"
@@ -76,9 +77,11 @@ struct Framing {
   std::size_t message_start = 0;  // where the message being framed began in the current read
 };
 
+// Called from inside the client, which no exception may pass through: without memory for the
+// reader the layer is not added, and the connect fails.
 int FramingSetup(Sockbuf_IO_Desc* layer, void* arg) {
-  layer->sbiod_pvt = new Framing{.limit = static_cast<MessageSizeLimit*>(arg)};
-  return 0;
+  layer->sbiod_pvt = new (std::nothrow) Framing{.limit = static_cast<MessageSizeLimit*>(arg)};
+  return layer->sbiod_pvt != nullptr ? 0 : -1;
 }
 int FramingRemove(Sockbuf_IO_Desc* layer) {
   delete static_cast<Framing*>(layer->sbiod_pvt);

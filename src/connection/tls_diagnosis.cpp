@@ -20,8 +20,14 @@ thread_local TLSDiagnosis* capturing = nullptr;
 std::mutex level_mutex;
 int capturers = 0;  // the client's debug level is process-wide; on while any capture lives
 
+// Called from inside the client, which no exception may pass through: a report that cannot be
+// kept (for lack of memory) only leaves the diagnosis less specific.
 void PrintReport(const char* line) {
-  if (capturing != nullptr && line != nullptr) capturing->NoteReport(line);
+  if (capturing == nullptr || line == nullptr) return;
+  try {
+    capturing->NoteReport(line);
+  } catch (...) {
+  }
 }
 
 void SetDebugLevel(int level) { ldap_set_option(nullptr, LDAP_OPT_DEBUG_LEVEL, &level); }
@@ -100,6 +106,11 @@ void TLSDiagnosis::NoteConnected() {
   std::lock_guard lock(mutex_);
   tcp_stood_ = true;
   first_byte_ = -1;  // a new socket: nothing read from it yet
+}
+
+bool TLSDiagnosis::TCPStood() const {
+  std::lock_guard lock(mutex_);
+  return tcp_stood_;
 }
 
 void TLSDiagnosis::NoteFirstByte(int byte) {

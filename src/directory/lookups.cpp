@@ -2,6 +2,7 @@
 #include "directory/lookups.hpp"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 #include "directory/filters.hpp"
@@ -36,6 +37,14 @@ Result<std::vector<DirectoryEntry>> SearchGroups(LDAPSession& connection, std::s
   return entries;
 }
 
+// The words in front of a failed group search's cause, in each lookup.
+std::string GroupsSearchPrefix(const std::string& name) {
+  return "error searching for groups in ZELK-LDAP with query »" + name + "«: ";
+}
+std::string MembersSearchPrefix(const std::string& text) {
+  return "error searching for group »" + text + "« in ZELK-LDAP: ";
+}
+
 Error NoResults(std::string text) {
   return Error{std::move(text), LookupErrorKind::ErrorNoLDAPSearchResults, nullptr};
 }
@@ -53,15 +62,11 @@ Result<std::vector<Group>> ParseGroups(const std::vector<DirectoryEntry>& entrie
   return groups;
 }
 
-}  // namespace
-
-Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::string& name,
-                                         LookupProgress& progress) {
+Result<std::vector<Group>> GetGroups(LDAPSession& connection, const std::string& name,
+                                     LookupProgress& progress) {
   auto entries = SearchGroups(connection, QueryGroupsFilter(name), progress);
   if (!entries) {
-    return std::unexpected(SearchFailed(
-        "error searching for groups in ZELK-LDAP with query »" + name + "«: ",
-        std::move(entries.error())));
+    return std::unexpected(SearchFailed(GroupsSearchPrefix(name), std::move(entries.error())));
   }
   if (entries->empty()) return std::unexpected(NoResults("no results found for »" + name + "«"));
   auto groups = ParseGroups(*entries);
@@ -70,14 +75,12 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
   return groups;
 }
 
-Result<void> LDAPGetMembers(LDAPSession& connection, const std::string& text, bool wildcard,
-                            GroupsWithMembersSink& sink, LookupProgress& progress) {
+Result<void> GetMembers(LDAPSession& connection, const std::string& text, bool wildcard,
+                        GroupsWithMembersSink& sink, LookupProgress& progress) {
   auto filter = wildcard ? QueryGroupWildcardFilter(text) : QueryGroupMembersFilter(text);
   auto entries = SearchGroups(connection, std::move(filter), progress);
   if (!entries) {
-    return std::unexpected(
-        SearchFailed("error searching for group »" + text + "« in ZELK-LDAP: ",
-                     std::move(entries.error())));
+    return std::unexpected(SearchFailed(MembersSearchPrefix(text), std::move(entries.error())));
   }
   if (entries->empty()) {
     return std::unexpected(NoResults("no results found for »" + text +
@@ -88,6 +91,28 @@ Result<void> LDAPGetMembers(LDAPSession& connection, const std::string& text, bo
   entries->shrink_to_fit();
   if (!groups) return std::unexpected(std::move(groups.error()));
   return DeliverGroupsWithMembers(connection, *groups, sink, progress);
+}
+
+}  // namespace
+
+// Memory that runs out anywhere in a lookup fails it as a search of that lookup; by the time
+// the error is made, unwinding has released what the lookup held.
+Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::string& name,
+                                         LookupProgress& progress) {
+  try {
+    return GetGroups(connection, name, progress);
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(SearchFailed(GroupsSearchPrefix(name), OutOfMemory()));
+  }
+}
+
+Result<void> LDAPGetMembers(LDAPSession& connection, const std::string& text, bool wildcard,
+                            GroupsWithMembersSink& sink, LookupProgress& progress) {
+  try {
+    return GetMembers(connection, text, wildcard, sink, progress);
+  } catch (const std::bad_alloc&) {
+    return std::unexpected(SearchFailed(MembersSearchPrefix(text), OutOfMemory()));
+  }
 }
 
 Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,

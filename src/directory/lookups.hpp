@@ -25,7 +25,8 @@ inline constexpr std::size_t kMemberSearchWindow = 256;
 
 // The groups that list `name` as a member, sorted by CN in byte order; never empty. Member
 // lists that the server sends in ranges are completed first (CompleteMemberRanges).
-// Fails with ErrorLDAPSearchFailed (wrapping the client's error or the broken range),
+// Fails with ErrorLDAPSearchFailed (wrapping the client's error, the broken range, the member
+// names' budget or "Out of memory" when memory runs out anywhere in the lookup),
 // ErrorNoLDAPSearchResults when nothing matches, or ErrorLDAPParseFailed. `progress` hears
 // of the ranged member lists completed.
 Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::string& name,

@@ -1,7 +1,8 @@
-// Replaces terminal control characters, stray bytes and bidirectional formatting characters
-// with visible escapes.
+// Replaces terminal control characters, stray bytes and bidirectional controls with visible
+// escapes.
 #include "text/control_characters.hpp"
 
+#include "text/unicode_properties.hpp"
 #include "text/utf8.hpp"
 
 namespace {
@@ -12,16 +13,11 @@ constexpr char kHexDigits[] = "0123456789abcdef";
 struct EscapeRules {
   bool keep_tab_and_line_feed = false;
   bool escape_every_lone_byte = false;
-  bool escape_bidi_formatting = false;
+  bool escape_bidi_controls = false;
 };
 
 bool IsControl(char32_t code_point) {
   return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
-}
-
-bool IsBidiFormatting(char32_t code_point) {
-  return (code_point >= 0x202A && code_point <= 0x202E) ||
-         (code_point >= 0x2066 && code_point <= 0x2069);
 }
 
 void AppendHex(std::string& shown, char32_t value, int digits) {
@@ -44,7 +40,7 @@ std::string Escape(std::string_view text, const EscapeRules& rules) {
       const bool kept = decoded.code_point == '\t' || decoded.code_point == '\n';
       as_byte = !(kept && rules.keep_tab_and_line_feed);
     } else {
-      as_code_point = rules.escape_bidi_formatting && IsBidiFormatting(decoded.code_point);
+      as_code_point = rules.escape_bidi_controls && IsBidiControl(decoded.code_point);
     }
     if (as_byte) {
       shown += "\\x";
@@ -65,9 +61,9 @@ std::string Escape(std::string_view text, const EscapeRules& rules) {
 std::string EscapeControlCharacters(std::string_view text) {
   return Escape(text, {.keep_tab_and_line_feed = true,
                        .escape_every_lone_byte = true,
-                       .escape_bidi_formatting = true});
+                       .escape_bidi_controls = true});
 }
 
 std::string EscapeDiagnosticText(std::string_view text) {
-  return Escape(text, {.escape_bidi_formatting = true});
+  return Escape(text, {.escape_bidi_controls = true});
 }

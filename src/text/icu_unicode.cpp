@@ -72,6 +72,10 @@ bool IsCombiningMark(char32_t code_point) {
   return category == U_NON_SPACING_MARK || category == U_ENCLOSING_MARK;
 }
 
+bool IsBidiControl(char32_t code_point) {
+  return u_hasBinaryProperty(static_cast<UChar32>(code_point), UCHAR_BIDI_CONTROL) != 0;
+}
+
 std::string StripEscapeSequences(std::string_view text) {
   icu::UnicodeString input = icu::UnicodeString::fromUTF8(
       icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));

@@ -1,5 +1,6 @@
-// The Unicode facts the display width needs: escape-sequence matches, grapheme clusters,
-// East Asian Width and combining marks. Implemented on ICU in icu_unicode.cpp.
+// The Unicode facts the display width and the escaping need: escape-sequence matches, grapheme
+// clusters, East Asian Width, combining marks and bidirectional controls. Implemented on ICU in
+// icu_unicode.cpp.
 #pragma once
 
 #include <string>
@@ -16,6 +17,11 @@ EastAsianWidth EastAsianWidthOf(char32_t code_point);
 // Me), which covers U+0300..U+036F, U+0483..U+0489, U+1AB0..U+1ACE, U+1DC0..U+1DFF,
 // U+20D0..U+20F0 and U+FE20..U+FE2F.
 bool IsCombiningMark(char32_t code_point);
+
+// Returns true when `code_point` has the Bidi_Control property: U+061C, U+200E, U+200F,
+// U+202A..U+202E and U+2066..U+2069, the characters that change the order in which a line is
+// shown. Never fails.
+bool IsBidiControl(char32_t code_point);
 
 // Returns `text` without terminal escape sequences: every left-to-right, non-overlapping match of
 // ESC or CSI, a run of [ ] ( ) # ; ?, and either an optional run of letters and digits (further

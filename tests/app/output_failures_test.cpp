@@ -1,5 +1,6 @@
-// Standard output that cannot be written, through the real binary: a full device is a failure
-// with one line naming the cause, a reader that went away ends the run quietly.
+// Standard output that cannot be written, through the real binary: a full device or a closed
+// descriptor is a failure with one line naming the cause, a reader that went away ends the run
+// quietly.
 #include <gtest/gtest.h>
 
 #include "sandbox.hpp"
@@ -40,6 +41,20 @@ TEST(OutputFailuresTest, AFullDeviceEndsWithTheCauseAndStatusOne) {
   }
 }
 
+// A closed standard output (`>&-`) is no place to write to, although start-up puts /dev/null
+// on its descriptor to keep the directory socket off it.
+TEST(OutputFailuresTest, AClosedStandardOutputEndsWithTheWriteFailure) {
+  apptest::Sandbox sandbox;
+  const auto env = sandbox.Env(testsupport::TestDirectorySettings());
+  for (const auto& args : WritingCommands()) {
+    const auto result = testsupport::RunProgramInto(OutputTarget::Closed,
+                                                    testsupport::ZelkBinary(), args, env);
+    EXPECT_EQ(result.err, "error writing to standard output: Bad file descriptor\n")
+        << testing::PrintToString(args);
+    EXPECT_EQ(result.status, 1) << testing::PrintToString(args);
+  }
+}
+
 TEST(OutputFailuresTest, AReaderThatWentAwayEndsTheRunQuietly) {
   apptest::Sandbox sandbox;
   const auto env = sandbox.Env(testsupport::TestDirectorySettings());
@@ -52,14 +67,17 @@ TEST(OutputFailuresTest, AReaderThatWentAwayEndsTheRunQuietly) {
 }
 
 // A failed write does not hide a failure that came before it: the run still ends with that
-// failure's own line.
+// failure's own line. A run that ends so has nothing to write, and a closed standard output
+// adds no line of its own either.
 TEST(OutputFailuresTest, AnEarlierFailureKeepsItsOwnLine) {
   apptest::Sandbox sandbox;
-  const auto result = testsupport::RunProgramInto(
-      OutputTarget::DeviceFull, testsupport::ZelkBinary(), {"groups", "alice"},
-      sandbox.Env(testsupport::ClosedPortSettings()));
-  EXPECT_EQ(result.err, testsupport::kCannotConnectLine);
-  EXPECT_EQ(result.status, 1);
+  const testsupport::Environment closed = testsupport::ClosedPortSettings();
+  for (OutputTarget target : {OutputTarget::DeviceFull, OutputTarget::Closed}) {
+    const auto result = testsupport::RunProgramInto(target, testsupport::ZelkBinary(),
+                                                    {"groups", "alice"}, sandbox.Env(closed));
+    EXPECT_EQ(result.err, testsupport::CannotConnectLine(closed.at("ZELK_LDAP_SERVER_PORT")));
+    EXPECT_EQ(result.status, 1);
+  }
 }
 
 }  // namespace

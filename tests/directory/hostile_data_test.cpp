@@ -84,10 +84,10 @@ TEST(HostileDataTest, ServerTextsInFatalLinesAreEscaped) {
        std::string(kGroupsFailed) +
            "LDAP Result Code 50 \"Insufficient Access Rights\": \\x9b2J\n"},
       {"search diagnostic with bidirectional controls",
-       Scenario({Done(50, "\u202eevil\u202a\u2066\u2069")}),
+       Scenario({Done(50, "\u202eevil\u202a\u2066\u2069\u200e\u200f\u061c")}),
        {"groups", "alice"},
        std::string(kGroupsFailed) + "LDAP Result Code 50 \"Insufficient Access Rights\": "
-                                    "\\u202eevil\\u202a\\u2066\\u2069\n"},
+                                    "\\u202eevil\\u202a\\u2066\\u2069\\u200e\\u200f\\u061c\n"},
       {"member name",
        Scenario({GroupEntry("adm", {"bob\x1b[2J"}), Done()}, {Done(50)}),
        {"members", "adm"},

@@ -162,9 +162,9 @@ TEST(RangedMembersTest, BrokenRangeSequencesEndTheLookup) {
     scenario["searches"].push_back(json(answer));
     return scenario;
   };
-  auto ranged_entry = [](const std::string& description) {
+  auto ranged_entry = [](const std::string& description, const std::string& dn = GroupDN("adm")) {
     return json{{"op", "entry"},
-                {"dn", GroupDN("adm")},
+                {"dn", dn},
                 {"attrs", json::array({json::array({description, json::array({"dave"})})})}};
   };
   auto emulated = [](json rules) { return RangedScenario({RangedGroup("adm", 4000, rules)}); };
@@ -198,6 +198,13 @@ TEST(RangedMembersTest, BrokenRangeSequencesEndTheLookup) {
        "malformed range »memberUid;range=3-x«"},
       {"answer without a range", after_first({ranged_entry("memberUid"), Done()}),
        "the answer to memberUid;range=3-* holds no memberUid range"},
+      {"answer from another entry",
+       after_first({ranged_entry("memberUid;range=3-*", GroupDN("OTHER")), Done()}),
+       "the answer to memberUid;range=3-* comes from »" + GroupDN("OTHER") + "«"},
+      // The DN is compared as the group's entry gave it: another spelling is another entry.
+      {"answer from the group's DN in other case",
+       after_first({ranged_entry("memberUid;range=3-*", "CN=" + GroupDN("adm").substr(3)), Done()}),
+       "the answer to memberUid;range=3-* comes from »CN=" + GroupDN("adm").substr(3) + "«"},
       {"answer without an entry", after_first({Done()}), "0 entries answer memberUid;range=3-*"},
       {"answer with two entries",
        after_first(
@@ -235,6 +242,58 @@ TEST(RangedMembersTest, FirstBrokenGroupInServerOrderIsReported) {
             "Error searching ZELK-LDAP for group memberships: error searching for group »big« in "
             "ZELK-LDAP: member list of »" +
                 GroupDN("big-a") + "«: memberUid range 2900-* does not start at 3000\n");
+  EXPECT_EQ(runs[0].result.status, 1);
+}
+
+// The first words of the fatal line of `members big`.
+const std::string kBigFailed =
+    "Error searching ZELK-LDAP for group memberships: error searching for group »big« in "
+    "ZELK-LDAP: ";
+
+// A directory whose ranged answers each carry 200 names of 100 KB, far more than memory holds
+// in the end: every answer is 20 MB, and the group lists 2,000 answers' worth.
+json HugeNamesScenario() {
+  json group = RangedGroup("big", 400000);
+  group["width"] = 100000;
+  return RangedScenario({group}, 200);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceLimitHolds = false;
+#else
+constexpr bool kAddressSpaceLimitHolds = true;
+#endif
+
+// Memory that runs out while the member list is fetched ends the lookup in its usual words,
+// with "Out of memory" as the cause, never with an abort. The address space is limited below
+// the member names' budget, so memory runs out before the budget is reached.
+TEST(RangedMembersTest, OutOfMemoryEndsTheLookupWithOneLine) {
+  if (!kAddressSpaceLimitHolds) {
+    GTEST_SKIP() << "the sanitizer build reserves terabytes of address space at start";
+  }
+  const testsupport::HostileServer server(HugeNamesScenario());
+  const testsupport::TempDir home;
+  // The shell limits its own address space, which the binary inherits when the shell
+  // becomes it.
+  const auto result = testsupport::RunProgram(
+      "/bin/sh",
+      {"-c", "ulimit -v 300000 && exec \"$0\" \"$@\"", testsupport::ZelkBinary(), "members",
+       "big"},
+      HostileEnvironment(server, home.path()), "", 60);
+  EXPECT_EQ(result.err, kBigFailed + "Out of memory\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.status, 1);
+}
+
+// What one lookup may hold of member names is bounded whatever the memory: a server that
+// sends more ends the lookup with a line naming the bound.
+TEST(RangedMembersTest, MemberNamesBeyondTheBudgetEndTheLookup) {
+  const std::vector<RangedRun> runs =
+      RunRanged({{HugeNamesScenario(), {"members", "big"}}});
+  EXPECT_EQ(runs[0].result.err,
+            kBigFailed + "member list of »" + GroupDN("big") +
+                "«: the lookup's member names exceed the limit of 256 MiB\n");
+  EXPECT_EQ(runs[0].result.out, "");
   EXPECT_EQ(runs[0].result.status, 1);
 }
 

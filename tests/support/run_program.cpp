@@ -78,6 +78,8 @@ ProgramResult RunProgramInto(OutputTarget target, const std::string& program,
   posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
   if (target == OutputTarget::DeviceFull) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+  } else if (target == OutputTarget::Closed) {
+    posix_spawn_file_actions_addclose(&actions, 1);
   } else {
     posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
   }

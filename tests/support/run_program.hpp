@@ -49,6 +49,7 @@ enum class OutputTarget {
   Captured,    // a pipe whose contents end up in ProgramResult::out
   DeviceFull,  // /dev/full: every write fails with ENOSPC
   ClosedPipe,  // a pipe whose reader is gone before the program starts: writes fail with EPIPE
+  Closed,      // descriptor 1 closed, as after `>&-` in a shell
 };
 
 // Runs `program` like RunProgram with standard output going to `target`; `out` stays empty

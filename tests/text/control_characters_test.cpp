@@ -30,10 +30,13 @@ TEST(ControlCharactersTest, EscapesC0DelAndC1ButKeepsTabAndLineFeed) {
       {"\xc0\x9b", "\\xc0\\x9b"},
       {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
       {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
-      // Explicit bidirectional formatting, first and last of both ranges; marks next to them stay.
+      // The whole Bidi_Control set: first and last of both ranges, the marks and the Arabic
+      // letter mark; the characters next to them stay.
       {"a\u202ab\u202ec", "a\\u202ab\\u202ec"},
       {"\u2066x\u2069", "\\u2066x\\u2069"},
-      {"\u2029\u202f\u2065\u206a\u200f", "\u2029\u202f\u2065\u206a\u200f"},
+      {"\u200e\u200fx\u061c", "\\u200e\\u200fx\\u061c"},
+      {"\u2029\u202f\u2065\u206a\u200d\u2010\u061b\u061d",
+       "\u2029\u202f\u2065\u206a\u200d\u2010\u061b\u061d"},
   };
   for (const Case& c : kCases) EXPECT_EQ(EscapeControlCharacters(c.in), c.want) << c.in;
 }
@@ -51,9 +54,11 @@ TEST(ControlCharactersTest, EscapesEveryControlInDiagnosticLines) {
       // Lone bytes: the C1 range is escaped, others stay as a cut text leaves them.
       {"\x80\x9b\x9f", "\\x80\\x9b\\x9f"},
       {"\xa0\xff `\xe2\x88\x85\xe2...`", "\xa0\xff `\xe2\x88\x85\xe2...`"},
-      // Bidirectional formatting characters as in tables; their neighbours stay.
+      // Bidirectional controls as in tables; their neighbours stay.
       {"\u202a\u202e x \u2066\u2069", "\\u202a\\u202e x \\u2066\\u2069"},
-      {"\u2029\u202f\u2065\u206a\u200f", "\u2029\u202f\u2065\u206a\u200f"},
+      {"\u200e \u200f \u061c", "\\u200e \\u200f \\u061c"},
+      {"\u2029\u202f\u2065\u206a\u200d\u2010\u061b\u061d",
+       "\u2029\u202f\u2065\u206a\u200d\u2010\u061b\u061d"},
   };
   for (const Case& c : kCases) EXPECT_EQ(EscapeDiagnosticText(c.in), c.want) << c.in;
 }
