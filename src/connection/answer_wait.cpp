@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 #include "connection/answer_silence.hpp"
 #include "connection/client_error.hpp"
@@ -44,10 +45,11 @@ timeval ToTimeval(Clock::duration span) {
 }  // namespace
 
 Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, const AnswerWatches& watches) {
+  if (auto given_up = watches.silence.GivenUp()) return std::unexpected(std::move(*given_up));
   const Clock::time_point start = Clock::now();
   const std::optional<Clock::time_point> client_deadline = ClientDeadline(handle, start);
   for (;;) {
-    Clock::time_point until = watches.silence.HeardSince(start) + watches.silence.bound();
+    Clock::time_point until = watches.silence.ProgressSince(start) + watches.silence.bound();
     if (client_deadline) until = std::min(until, *client_deadline);
     timeval slice = ToTimeval(until - Clock::now());
     LDAPMessage* raw = nullptr;
@@ -59,13 +61,14 @@ Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, const AnswerWat
     if (type > 0 && raw != nullptr) return MessageHandle(raw, MessageFree{});
     ldap_msgfree(raw);
     if (type != 0) {
+      if (auto given_up = watches.silence.GivenUp()) return std::unexpected(std::move(*given_up));
       if (auto refused = watches.size_limit.RefusalError()) return std::unexpected(*refused);
       return std::unexpected(AwaitError(handle));
     }
     const Clock::time_point now = Clock::now();
     if (client_deadline && now >= *client_deadline) return std::unexpected(AwaitError(handle));
-    if (now >= watches.silence.HeardSince(start) + watches.silence.bound()) {
-      return std::unexpected(watches.silence.SilenceError());
+    if (now >= watches.silence.ProgressSince(start) + watches.silence.bound()) {
+      return std::unexpected(watches.silence.GiveUpWaiting());
     }
   }
 }

@@ -38,10 +38,13 @@ struct ClientHandle {
   std::shared_ptr<ConnectDeadline> deadline;
   TLSDiagnosis diagnosis;
   AnswerSilence silence;
-  MessageSizeLimit size_limit;
+  MessageSizeLimit size_limit{silence};
   std::atomic<bool> connected{false};
 
-  AnswerWatches watches() const { return {silence, size_limit}; }
+  AnswerWatches watches() { return {silence, size_limit}; }
+
+  // The error of a request that could not be sent: the bound's when a write gave up.
+  Error SendFailure(int rc) { return silence.GivenUp().value_or(SendError(raw, rc)); }
 };
 
 namespace {
@@ -167,8 +170,10 @@ Result<void> LDAPSession::SimpleBind(const std::string& dn, const std::string& p
     rc = ldap_sasl_bind(handle, dn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr,
                         &message_id);
   }
-  if (rc != LDAP_SUCCESS) return std::unexpected(SendError(handle, rc));
+  if (rc != LDAP_SUCCESS) return std::unexpected(handle_->SendFailure(rc));
+  handle_->silence.Expect(message_id);
   auto answer = AwaitMessage(handle, message_id, handle_->watches());
+  handle_->silence.Forget(message_id);
   if (!answer) return std::unexpected(std::move(answer.error()));
   const int type = ldap_msgtype(answer->get());
   if (type != LDAP_RES_BIND) return std::unexpected(UnexpectedResponseError(type, "bind"));
@@ -189,13 +194,20 @@ Result<int> LDAPSession::StartSearch(const SearchRequest& request) {
     rc = ldap_search_ext(handle_->raw, request.base.c_str(), scope, request.filter.c_str(),
                          attributes.data(), 0, nullptr, nullptr, nullptr, 0, &message_id);
   }
-  if (rc != LDAP_SUCCESS) return std::unexpected(SendError(handle_->raw, rc));
+  if (rc != LDAP_SUCCESS) return std::unexpected(handle_->SendFailure(rc));
+  handle_->silence.Expect(message_id);
   return message_id;
 }
 
 Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
   const SigpipeGuard guard(!sigpipe_ignored_);
   LDAP* handle = handle_->raw;
+  // However the collection ends, the search no longer awaits its answer.
+  struct Collected {
+    AnswerSilence& silence;
+    int message_id;
+    ~Collected() { silence.Forget(message_id); }
+  } const collected{handle_->silence, message_id};
   std::vector<DirectoryEntry> entries;
   for (;;) {
     auto message = AwaitMessage(handle, message_id, handle_->watches());
@@ -222,6 +234,7 @@ Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
 }
 
 void LDAPSession::Abandon(int message_id) {
+  handle_->silence.Forget(message_id);
   const SigpipeGuard guard(!sigpipe_ignored_);
   const LibraryAllocations library;
   ldap_abandon_ext(handle_->raw, message_id, nullptr, nullptr);

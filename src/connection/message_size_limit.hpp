@@ -9,6 +9,7 @@
 #include "common/error.hpp"
 
 struct ldap_conncb;
+class AnswerSilence;
 
 // Answers above this size are refused when their length arrives, before anything is allocated
 // for them: a server (or whatever sits in its place) cannot make the tool reserve gigabytes by
@@ -17,10 +18,11 @@ struct ldap_conncb;
 inline constexpr std::uint64_t kMaxAnswerBytes = 256 * 1024 * 1024;
 
 // Reads the length of every message the server sends as it passes from TLS to the client, and
-// ends the connection at a length above the limit, remembering it for the error.
+// ends the connection at a length above the limit, remembering it for the error. Tells `silence`
+// the bytes and the final answers of messages for the requests it awaits.
 class MessageSizeLimit {
  public:
-  MessageSizeLimit();
+  explicit MessageSizeLimit(AnswerSilence& silence);
   ~MessageSizeLimit();
   MessageSizeLimit(const MessageSizeLimit&) = delete;
   MessageSizeLimit& operator=(const MessageSizeLimit&) = delete;
@@ -34,8 +36,10 @@ class MessageSizeLimit {
 
   // Called by the socket layer with the length of a refused answer; not for others.
   void NoteRefused(std::uint64_t length);
+  AnswerSilence& silence() const { return silence_; }
 
  private:
+  AnswerSilence& silence_;
   std::unique_ptr<ldap_conncb> callbacks_;
   std::atomic<bool> refused_{false};
   std::atomic<std::uint64_t> refused_length_{0};

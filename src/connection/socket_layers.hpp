@@ -4,11 +4,11 @@
 
 #include <lber.h>
 
-// The first byte the server sends is recorded right above TCP, and so is the time of every
-// arrival; the read-ahead buffer sits above both and below TLS, so they see the bytes as the
-// server sent them, when it sent them.
+// The first byte the server sends is recorded right above TCP, and writes are bounded there;
+// the read-ahead buffer sits above both and below TLS, so they see the bytes as the server sent
+// them and the writes as the kernel takes them.
 inline constexpr int kGreetingLevel = LBER_SBIOD_LEVEL_PROVIDER + 1;
-inline constexpr int kArrivalLevel = LBER_SBIOD_LEVEL_PROVIDER + 2;
+inline constexpr int kSendBoundLevel = LBER_SBIOD_LEVEL_PROVIDER + 2;
 inline constexpr int kReadAheadLevel = LBER_SBIOD_LEVEL_PROVIDER + 3;
 // The lengths of the LDAP messages are read above TLS, before the client sees them.
 inline constexpr int kMessageFramingLevel = LBER_SBIOD_LEVEL_APPLICATION + 1;

@@ -36,8 +36,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot send the bind\n");
     return 2;
   }
-  const AnswerSilence silence(std::chrono::seconds(10));
-  const MessageSizeLimit size_limit;
+  AnswerSilence silence(std::chrono::seconds(10));
+  const MessageSizeLimit size_limit(silence);
   auto answer = AwaitMessage(handle, message_id, {silence, size_limit});
   if (!answer) {
     std::fprintf(stderr, "%s\n", answer.error().text.c_str());
