@@ -16,7 +16,7 @@
 #include "config/config.hpp"
 #include "report/terminal_report.hpp"
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, std::chrono::seconds silence_bound) {
   OpenMissingStandardDescriptors();
   DisableCoreDumps();
   // A reader that goes away early (a pager, `head`) shows as a failed write, which ends the
@@ -34,7 +34,7 @@ int RunProgram(int argc, char** argv) {
   StoreBuildMetadata();
   LoadStartupConfig();
   QueryOptions query_options;
-  const cli::App app = BuildCommandTree(GlobalConfig(), query_options);
+  const cli::App app = BuildCommandTree(GlobalConfig(), query_options, silence_bound);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   cli::RunContext context = cli::ProcessRunContext();
   // A password given as an option is blanked in the argument memory once read; `args` holds

@@ -64,7 +64,8 @@ Result<void> AnswerSilence::Watch(LDAP* handle) {
   ber_sockbuf_ctrl(socket, LBER_SB_OPT_GET_FD, &fd);
   // Without these, a read inside a message that stops half-way, or a write to a server that
   // stopped reading, would block for good: the client finishes a message once it has begun.
-  const auto slice = std::chrono::duration_cast<std::chrono::microseconds>(bound_) / kSlicesPerBound;
+  const auto slice =
+      std::chrono::duration_cast<std::chrono::microseconds>(bound_) / kSlicesPerBound;
   const timeval slice_time{static_cast<time_t>(slice.count() / 1000000),
                            static_cast<suseconds_t>(slice.count() % 1000000)};
   for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {

@@ -11,11 +11,6 @@
 
 struct ldap;
 
-// The standard bound: 120 seconds without progress on an outstanding request end the run.
-// Defined in a file of its own so that a test program can link a shorter one in its place;
-// nothing at run time changes it.
-std::chrono::seconds AnswerSilenceBound();
-
 // What counts as progress within one bound: an outstanding request completes, or this many bytes
 // of answers to outstanding requests arrive. A real answer on a slow link keeps going; a trickle
 // of bytes, or messages for requests nobody made, do not.

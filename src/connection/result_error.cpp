@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -14,13 +14,7 @@ constexpr std::string_view kResultPrefix = "LDAP Result Code ";
 // for the failures this tool finds itself; servers send the others.
 bool IsClientCode(int code) { return (code > 80 && code < 100) || (code >= 200 && code < 300); }
 
-struct CodeName {
-  int code;
-  std::string_view name;
-};
-
-// Standard result names written as separate capitalised words; 200 to 206 are client failures.
-constexpr std::array<CodeName, 80> kCodeNames{{
+constexpr std::array<ResultCodeName, 80> kCodeNames{{
     {0, "Success"},
     {1, "Operations Error"},
     {2, "Protocol Error"},
@@ -107,8 +101,10 @@ constexpr std::array<CodeName, 80> kCodeNames{{
 
 }  // namespace
 
+std::span<const ResultCodeName> LDAPResultCodeNames() { return kCodeNames; }
+
 std::string_view LDAPResultCodeName(int code) {
-  const auto* found = std::ranges::find(kCodeNames, code, &CodeName::code);
+  const auto* found = std::ranges::find(kCodeNames, code, &ResultCodeName::code);
   return found == kCodeNames.end() ? std::string_view{} : found->name;
 }
 
@@ -116,8 +112,9 @@ Error LDAPResultError(int code, std::string diagnostic) {
   std::string prefix = std::string(kResultPrefix) + std::to_string(code) + " \"";
   prefix += LDAPResultCodeName(code);
   prefix += "\": ";
-  return Error::Wrap(std::move(prefix),
-                     Error::Plain(std::move(diagnostic)));
+  Error error = Error::Wrap(std::move(prefix), Error::Plain(std::move(diagnostic)));
+  error.result_code = code;
+  return error;
 }
 
 Error LDAPReadError(std::string transport_text) {
@@ -125,11 +122,7 @@ Error LDAPReadError(std::string transport_text) {
                      Error::Plain(std::move(transport_text)));
 }
 
-bool IsServerResultError(const Error& error) {
-  std::string_view text = error.text;
-  if (!text.starts_with(kResultPrefix)) return false;
-  text.remove_prefix(kResultPrefix.size());
-  int code = 0;
-  auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), code);
-  return failure == std::errc{} && end != text.data() && !IsClientCode(code);
+bool IsServerRefusal(const Error& error) {
+  const std::optional<int> code = error.ResultCode();
+  return code && !IsClientCode(*code);
 }

@@ -75,8 +75,9 @@ TEST(HostileSilenceTest, SilentServerEndsTheWaitAtTheBound) {
 TEST(HostileSilenceTest, SlowAnswerAboveTheProgressThresholdSucceeds) {
   json group = GroupEntry("adm", {"bob"});
   group["attrs"].push_back(json::array({"info", json::array({std::string(3000, 'x')})}));
-  json scenario = Scenario({Dripped(group, 100, 100), Dripped(Done(), 100, 100)},
-                           {Dripped(AccountEntry("bob", "Bob"), 100, 100), Dripped(Done(), 100, 100)});
+  json scenario =
+      Scenario({Dripped(group, 100, 100), Dripped(Done(), 100, 100)},
+               {Dripped(AccountEntry("bob", "Bob"), 100, 100), Dripped(Done(), 100, 100)});
   scenario["bind"] = json(Actions{Dripped(Done(), 100, 100)});
   const HostileRun run = RunScenario(scenario, {"members", "adm", "--json"}, 60,
                                      testsupport::ShortSilenceZelkBinary());
