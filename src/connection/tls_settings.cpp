@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "connection/client_error.hpp"
+#include "connection/result_error.hpp"
 #include "connection/root_directory_run.hpp"
 
 namespace {
