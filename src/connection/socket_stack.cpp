@@ -47,7 +47,8 @@ int CloseNothing(Sockbuf_IO_Desc*) { return 0; }
 ber_slen_t GreetingRead(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
   const ber_slen_t got = LBER_SBIOD_READ_NEXT(layer, buffer, length);
   if (got > 0 && layer->sbiod_pvt != nullptr) {
-    static_cast<TLSDiagnosis*>(layer->sbiod_pvt)->NoteFirstByte(*static_cast<unsigned char*>(buffer));
+    const int first = *static_cast<unsigned char*>(buffer);
+    static_cast<TLSDiagnosis*>(layer->sbiod_pvt)->NoteFirstByte(first);
     layer->sbiod_pvt = nullptr;  // only the first byte counts
   }
   return got;
