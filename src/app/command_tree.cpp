@@ -70,13 +70,15 @@ std::string ConfigFilesDescription() {
 
 }  // namespace
 
-cli::App BuildCommandTree(Config& config, QueryOptions& query_options) {
+cli::App BuildCommandTree(Config& config, QueryOptions& query_options,
+                          std::chrono::seconds silence_bound) {
   cli::Command groups{.name = "groups",
                       .aliases = {"showgroups", "g"},
                       .usage = "List all groups an account is a member of",
                       .usage_text = "groups [accountname]",
-                      .action = [&config, &query_options](const cli::Invocation& invocation) {
-                        return GroupsAction(invocation, config, query_options);
+                      .action = [&config, &query_options,
+                                 silence_bound](const cli::Invocation& invocation) {
+                        return GroupsAction(invocation, config, query_options, silence_bound);
                       }};
   cli::Command members{.name = "members",
                        .aliases = {"showmembers", "m"},
@@ -87,8 +89,9 @@ cli::App BuildCommandTree(Config& config, QueryOptions& query_options) {
                                     .usage = "Use a wildcard search for group names",
                                     .default_value = false,
                                     .destination = &query_options.Wildcard}},
-                       .action = [&config, &query_options](const cli::Invocation& invocation) {
-                         return MembersAction(invocation, config, query_options);
+                       .action = [&config, &query_options,
+                                 silence_bound](const cli::Invocation& invocation) {
+                         return MembersAction(invocation, config, query_options, silence_bound);
                        }};
   cli::Command dumpconfigyaml{.name = "dumpconfigyaml",
                               .usage = "Write an empty YAML config to stdout and exit",

@@ -11,11 +11,11 @@
 #include "report/member_report.hpp"
 
 Result<void> MembersAction(const cli::Invocation& invocation, const Config& config,
-                           const QueryOptions& query_options) {
+                           const QueryOptions& query_options, std::chrono::seconds silence_bound) {
   CheckConfig(config);
   auto group = FirstSearchString(invocation.args, "Please specify a group name to search for");
   if (!group) LogFatal(group.error().text);
-  LDAPSession connection = LDAPConnect(config);
+  LDAPSession connection = LDAPConnect(config, silence_bound);
   const std::unique_ptr<ProgressLine> progress = StartProgressLine();
   auto groups = LDAPGetMembers(connection, *group, query_options.Wildcard, *progress);
   progress->Erase();  // before the report or the diagnostic, which then start on a clean line

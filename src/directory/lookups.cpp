@@ -11,12 +11,8 @@
 #include "directory/lookup_errors.hpp"
 #include "directory/member_batches.hpp"
 #include "directory/member_ranges.hpp"
+#include "directory/search_requests.hpp"
 #include "organisation.hpp"
-
-const std::vector<std::string> kGroupAttributes = {
-    "objectClass", "cn", "dn", "createTimestamp", "modifyTimestamp", "description", "memberUid"};
-const std::vector<std::string> kMemberInfoAttributes = {
-    "objectClass", "cn", "dn", "createTimestamp", "modifyTimestamp", "displayName", "mail"};
 
 namespace {
 

@@ -1,7 +1,6 @@
 // The tool's two questions to the directory: the groups of an account, and the members of groups.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,18 +8,6 @@
 #include "connection/ldap_session.hpp"
 #include "directory/lookup_progress.hpp"
 #include "records/records.hpp"
-
-// Attributes asked for by the group searches and by the account search, in the order sent.
-extern const std::vector<std::string> kGroupAttributes;
-extern const std::vector<std::string> kMemberInfoAttributes;
-
-// How many searches of a single member name may be outstanding on the connection at once.
-// A window hides the round trip once it exceeds round trip / server time per search: 10 ms
-// over about 0.1 ms needs about 100. Measured for 5,000 names at 10 ms round trip: 64 took
-// 1.6 s, 128 took 1.2 s, 192 and more about 1.1 s (the loopback time). 256 leaves room for
-// faster servers and longer links, and stays far below the 1,000 pending operations at which
-// slapd stops reading a connection.
-inline constexpr std::size_t kMemberSearchWindow = 256;
 
 // The groups that list `name` as a member, sorted by CN in byte order; never empty. Member
 // lists that the server sends in ranges are completed first (CompleteMemberRanges).

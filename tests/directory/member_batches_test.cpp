@@ -12,6 +12,7 @@
 
 #include "directory/filters.hpp"
 #include "directory/lookups.hpp"
+#include "directory/search_requests.hpp"
 #include "directory/member_batches.hpp"
 #include "directory/record_description.hpp"
 #include "organisation.hpp"
