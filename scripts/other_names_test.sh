@@ -77,14 +77,16 @@ step "end-to-end tests against directories below $kDomainComponents"
 step "the manual page's examples, on the demo directory below $kDomainComponents"
 scripts/manual_examples_test.sh "$build/zelk-ldap-query" "$build/man/zelk-ldap-query.1"
 
-step "configure refuses names that would break a string literal or the manual page"
+step "configure refuses names that would break a string literal, the manual page or the control file"
 refused() {
   local variable=$1 value=$2 out
   if out=$(cmake -S . -B "$home/refused" -G Ninja -DZELK_BUILD_TESTS=OFF \
         -D"$variable=$value" 2>&1); then
     fail "configure accepted $variable=$value"
   fi
-  grep -qF "$variable is \"$value\"" <<<"$out" || fail "configure does not name $variable: $out"
+  # CMake wraps its message at spaces; a value of single spaces reads the same unwrapped.
+  grep -qF "$variable is \"$value\"" <<<"$(tr -s ' \n' '  ' <<<"$out")" ||
+    fail "configure does not name $variable: $out"
   rm -rf "$home/refused"
 }
 for value in 'dc=ex"ample,dc=org' 'dc=a\b,dc=org' 'dc=example,dc=org\n.SH' 'ou=x,dc=org' \
@@ -99,7 +101,8 @@ for value in 'Acme' '<help@acme.test>' 'Acme help@acme.test' 'Acme "IT" <help@ac
     'Acme\IT <help@acme.test>' 'Acme, IT <help@acme.test>' 'Acme;IT <help@acme.test>' \
     '.TH x <help@acme.test>' 'Acme <help@acme>' 'Acme <help@@acme.test>' 'Acme <he lp@acme.test>' \
     'Acme <help..desk@acme.test>' 'Acme <help@-acme.test>' 'Acme <help@acme.test> x' \
-    'Acme <help@acme.test>\n.SH' 'Ácme <help@acme.test>' ''; do
+    'Acme <help@acme.test>\n.SH' 'Ácme <help@acme.test>' '' \
+    "$(printf 'A%.0s' {1..65}) <help@acme.test>" "Acme <$(printf 'h%.0s' {1..65})@acme.test>"; do
   refused ZELK_CONTACT "$value"
 done
 step "passed"

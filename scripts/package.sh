@@ -34,7 +34,10 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --parallel "$(nproc)" --target zelk-ldap-query zelk_installed_files >&2
 rm -f "$build"/zelk-ldap-query_*.deb
-(cd "$build" && cpack -G DEB >&2)
+# CPack writes the modes of the files it creates (the members of the .deb's ar archive) into
+# the package; under the caller's umask they would differ from one builder to the next. The
+# staged tree's own modes are set by cmake/NormaliseFileModes.cmake, whoever runs CPack.
+(cd "$build" && umask 022 && cpack -G DEB >&2)
 deb=$(ls "$(cd "$build" && pwd)"/zelk-ldap-query_*.deb)
 
 # Lintian warns when it runs as root; it reads a copy that the user nobody may read.

@@ -46,9 +46,12 @@ apt-get install --simulate --no-install-recommends "${readme_packages[@]}" >/dev
   fail "apt-get cannot install the README's packages"
 
 # Every folder 0755, the program 0755, every other file 0644, all owned by root, whatever the
-# umask of the build: dpkg installs the modes the package holds.
+# umask of the build: dpkg installs the modes the package holds. The members of the .deb
+# itself (an ar archive) are 0644 too.
 check_modes() {
   local listing line mode owner path
+  listing=$(ar tv "$1") || fail "cannot list $1"
+  ! grep -v '^rw-r--r-- 0/0 ' <<<"$listing" >&2 || fail "$(basename "$1") holds members of other modes"
   listing=$({ dpkg-deb --ctrl-tarfile "$1" | tar -tv; dpkg-deb --contents "$1"; }) ||
     fail "cannot list $1"
   while read -r line; do
@@ -93,8 +96,8 @@ dpkg-deb -x "$deb" "$work/unpacked"
 # The report exactly as the README quotes it. The program is compiled with -fcf-protection,
 # but Debian 12's C library start files (Scrt1.o, crti.o, crtn.o) carry no control-flow
 # protection marks, so the linker leaves them off the program. The stack clash probes are
-# compiled in too; the compiler adds them only to functions with frames larger than a page or
-# of variable size, and the program has none that hardening-check could find.
+# compiled in too, but GCC 12 emits them in a sequence that hardening-check does not
+# recognise.
 hardening=$(hardening-check "$work/unpacked$kProgram" | tail -n +2) || true
 [ "$hardening" = " Position Independent Executable: yes
  Stack protected: yes
@@ -223,7 +226,7 @@ step "source install under umask 077 into a staging folder (DESTDIR), then the u
 # install, every user can read what it installed and run the program.
 source_build=$work/first/zelk-ldap-query/build-package
 stage=$work/stage
-mkdir -p "$stage/usr/local/share/man"
+(umask 022 && mkdir -p "$stage/usr/local/share/man")
 (umask 077 && DESTDIR=$stage cmake --install "$source_build" --strip >&2)
 closed=$(cd "$stage" && find ./usr \( -type d ! -perm 0755 \) -o \
   \( -type f ! -path ./usr/local/bin/zelk-ldap-query ! -perm 0644 \) -o \
