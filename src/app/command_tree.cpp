@@ -4,6 +4,7 @@
 #include "app/actions.hpp"
 #include "build_info.hpp"
 #include "common/secret_marker.hpp"
+#include "organisation.hpp"
 
 namespace {
 
@@ -103,6 +104,6 @@ cli::App BuildCommandTree(Config& config, QueryOptions& query_options,
                .options = GlobalOptions(config, query_options),
                .subcommands = {std::move(groups), std::move(members), std::move(dumpconfigyaml)}},
       .version = build_info::kVersion,
-      .author = "ZELK Identity Team <idm@example.org>",
+      .author = kContact,
       .copyright = "MIT License. Copyright (c) 2026 ZELK Identity Team"};
 }
