@@ -67,12 +67,21 @@ grep -qxF "set(CPACK_DEBIAN_PACKAGE_MAINTAINER \"$kContact\")" "$build/CPackConf
   fail "the package's configuration still holds a default name"
 
 # Every suite that runs lookups against a real slapd, which serves the test directories below
-# the configured components; only the help texts' test pins the default server name.
+# the configured components; only the help texts' test pins the default server name. The
+# connection tests that wait out the 60- and 120-second bounds (suites named Slow*) mostly wait,
+# so they run beside the others.
 step "end-to-end tests against directories below $kDomainComponents"
-"$build/tests/connection_tests" --gtest_brief=1
+"$build/tests/connection_tests" --gtest_brief=1 --gtest_filter='Slow*' >"$home/slow.log" 2>&1 &
+slow_tests=$!
+trap 'kill "$slow_tests" 2>/dev/null; rm -rf "$home"' EXIT
+"$build/tests/connection_tests" --gtest_brief=1 --gtest_filter='-Slow*'
 "$build/tests/directory_tests" --gtest_brief=1
 "$build/tests/report_tests" --gtest_brief=1
 "$build/tests/app_tests" --gtest_brief=1 --gtest_filter='-HelpOutputTest.RootHelp*:HelpOutputTest.CommandHelp*'
+slow_status=0
+wait "$slow_tests" || slow_status=$?
+cat "$home/slow.log"
+[ "$slow_status" -eq 0 ] || fail "the connection tests named Slow* failed"
 
 step "the manual page's examples, on the demo directory below $kDomainComponents"
 scripts/manual_examples_test.sh "$build/zelk-ldap-query" "$build/man/zelk-ldap-query.1"
