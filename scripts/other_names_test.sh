@@ -73,7 +73,7 @@ grep -qxF "set(CPACK_DEBIAN_PACKAGE_MAINTAINER \"$kContact\")" "$build/CPackConf
 step "end-to-end tests against directories below $kDomainComponents"
 "$build/tests/connection_tests" --gtest_brief=1 --gtest_filter='Slow*' >"$home/slow.log" 2>&1 &
 slow_tests=$!
-trap 'kill "$slow_tests" 2>/dev/null; rm -rf "$home"' EXIT
+trap 'kill "$slow_tests" 2>/dev/null || true; rm -rf "$home"' EXIT
 "$build/tests/connection_tests" --gtest_brief=1 --gtest_filter='-Slow*'
 "$build/tests/directory_tests" --gtest_brief=1
 "$build/tests/report_tests" --gtest_brief=1
