@@ -116,8 +116,9 @@ Error LDAPResultError(int code, std::string diagnostic) {
   std::string prefix = std::string(kResultPrefix) + std::to_string(code) + " \"";
   prefix += LDAPResultCodeName(code);
   prefix += "\": ";
-  return Error::Wrap(std::move(prefix),
-                     Error::Plain(std::move(diagnostic)));
+  Error error = Error::Wrap(std::move(prefix), Error::Plain(std::move(diagnostic)));
+  error.result_code = code;
+  return error;
 }
 
 Error LDAPReadError(std::string transport_text) {

@@ -15,7 +15,8 @@ inline constexpr int kLDAPEmptyPassword = 206;
 std::string_view LDAPResultCodeName(int code);
 
 // A result error: "LDAP Result Code <code> \"<name>\": " followed by `diagnostic`, which is kept
-// as the cause (the server's diagnostic message or the client's own text; may be empty).
+// as the cause (the server's diagnostic message or the client's own text; may be empty). The
+// error carries `code` as its result code, so callers decide by the code, never by the text.
 Error LDAPResultError(int code, std::string diagnostic);
 
 // The error of a connection that broke while an answer was awaited, wrapping the transport's text.
