@@ -1,6 +1,7 @@
 // The action of groups: checks the settings, connects, looks up the account's groups and prints them.
 #include "app/actions.hpp"
 #include "app/lookup_error_report.hpp"
+#include "app/progress_line.hpp"
 #include "app/search_string.hpp"
 #include "common/log.hpp"
 #include "connection/connect.hpp"
@@ -14,7 +15,9 @@ Result<void> GroupsAction(const cli::Invocation& invocation, const Config& confi
   auto account = FirstSearchString(invocation.args, "Please specify a username to search for");
   if (!account) LogFatal(account.error().text);
   LDAPSession connection = LDAPConnect(config);
-  auto groups = LDAPGetGroups(connection, *account);
+  const std::unique_ptr<ProgressLine> progress = StartProgressLine();
+  auto groups = LDAPGetGroups(connection, *account, *progress);
+  progress->Erase();  // before the report or the diagnostic, which then start on a clean line
   if (!groups) ReportLookupError(groups.error(), LookupCommand::Groups, *account);
   switch (query_options.Format) {
     case OutputFormat::OutputPretty:

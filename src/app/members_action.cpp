@@ -2,6 +2,7 @@
 // and prints them.
 #include "app/actions.hpp"
 #include "app/lookup_error_report.hpp"
+#include "app/progress_line.hpp"
 #include "app/search_string.hpp"
 #include "common/log.hpp"
 #include "connection/connect.hpp"
@@ -15,7 +16,9 @@ Result<void> MembersAction(const cli::Invocation& invocation, const Config& conf
   auto group = FirstSearchString(invocation.args, "Please specify a group name to search for");
   if (!group) LogFatal(group.error().text);
   LDAPSession connection = LDAPConnect(config);
-  auto groups = LDAPGetMembers(connection, *group, query_options.Wildcard);
+  const std::unique_ptr<ProgressLine> progress = StartProgressLine();
+  auto groups = LDAPGetMembers(connection, *group, query_options.Wildcard, *progress);
+  progress->Erase();  // before the report or the diagnostic, which then start on a clean line
   if (!groups) ReportLookupError(groups.error(), LookupCommand::Members, *group);
   switch (query_options.Format) {
     case OutputFormat::OutputPretty:

@@ -7,12 +7,14 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "connection/answer_silence.hpp"
 #include "connection/answer_wait.hpp"
 #include "connection/client_error.hpp"
 #include "connection/connect_deadline.hpp"
+#include "connection/connect_failure.hpp"
 #include "connection/entry_reader.hpp"
 #include "connection/library_allocations.hpp"
 #include "connection/message_size_limit.hpp"
@@ -39,6 +41,9 @@ struct ClientHandle {
   LDAP* raw;
   std::shared_ptr<ConnectDeadline> deadline;
   TLSDiagnosis diagnosis;
+  // Why TCP never stood, when the connecting thread found out; written before it hands over
+  // its result, so read only once Run returned that result.
+  std::optional<std::string> unreachable;
   AnswerSilence silence;
   MessageSizeLimit size_limit;
   std::atomic<bool> connected{false};
@@ -111,6 +116,21 @@ void KeepUntilExit(std::shared_ptr<ClientHandle> handle) {
   kept->push_back(std::move(handle));
 }
 
+// The host and port the client dials for `url`: the port of the ldaps scheme, 636, when the URL
+// names none. Empty when the client cannot read the URL.
+struct ServerAddress {
+  std::string host;
+  int port = 0;
+};
+ServerAddress AddressOfURL(const std::string& url) {
+  LDAPURLDesc* parsed = nullptr;
+  if (ldap_url_parse(url.c_str(), &parsed) != LDAP_URL_SUCCESS) return {};
+  ServerAddress address{parsed->lud_host != nullptr ? parsed->lud_host : "",
+                        parsed->lud_port != 0 ? parsed->lud_port : LDAPS_PORT};
+  ldap_free_urldesc(parsed);
+  return address;
+}
+
 timeval ToTimeval(std::chrono::microseconds span) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(span);
   return timeval{static_cast<time_t>(seconds.count()),
@@ -172,22 +192,32 @@ Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::secon
     return std::unexpected(configured.error());
   }
   const bool sigpipe_ignored = SigpipeIgnored();
-  const auto rc = handle->deadline->Run([handle, sigpipe_ignored] {
+  const ServerAddress server = AddressOfURL(url);
+  const auto rc = handle->deadline->Run([handle, sigpipe_ignored, server, deadline] {
     const SigpipeGuard guard(!sigpipe_ignored);
-    const TLSDiagnosis::Capture capture(handle->diagnosis);
-    const int connected = ldap_connect(handle->raw);
+    int connected = LDAP_SUCCESS;
+    {
+      const TLSDiagnosis::Capture capture(handle->diagnosis);
+      connected = ldap_connect(handle->raw);
+    }
     handle->connected = connected == LDAP_SUCCESS;
+    if (connected == LDAP_SERVER_DOWN && !handle->diagnosis.TCPStood() && !server.host.empty()) {
+      handle->unreachable = FindWhyUnreachable(server.host, server.port, deadline);
+    }
     return connected;
   });
   if (!rc) return std::unexpected(NetworkError(rc.error().text));
   if (!*rc) {
-    return std::unexpected(NetworkError("connection not established within " +
+    const std::string what =
+        handle->diagnosis.TCPStood() ? "no TLS session with " : "no connection to ";
+    return std::unexpected(NetworkError(what + ServerPlace(server.host, server.port) + " within " +
                                         std::to_string(bound.count()) + " seconds"));
   }
   if (**rc != LDAP_SUCCESS) {
     if (auto reason = handle->diagnosis.Reason()) {
       return std::unexpected(NetworkError(std::string(ldap_err2string(**rc)) + ": " + *reason));
     }
+    if (handle->unreachable) return std::unexpected(NetworkError(*handle->unreachable));
     return std::unexpected(NetworkError(DescribeClientError(raw, **rc)));
   }
   KeepUntilExit(handle);

@@ -102,6 +102,11 @@ void TLSDiagnosis::NoteConnected() {
   first_byte_ = -1;  // a new socket: nothing read from it yet
 }
 
+bool TLSDiagnosis::TCPStood() const {
+  std::lock_guard lock(mutex_);
+  return tcp_stood_;
+}
+
 void TLSDiagnosis::NoteFirstByte(int byte) {
   std::lock_guard lock(mutex_);
   first_byte_ = byte;

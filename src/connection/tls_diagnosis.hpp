@@ -36,6 +36,9 @@ class TLSDiagnosis {
   // the failure was of another kind.
   std::optional<std::string> Reason() const;
 
+  // Whether a TCP connection to the server stood during the attempt.
+  bool TCPStood() const;
+
   // Called by the connection callbacks, the socket layer and the debug log; not for others.
   void NoteConnected();
   void NoteFirstByte(int byte);

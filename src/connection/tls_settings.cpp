@@ -32,6 +32,26 @@ int RequireTLS12InPriority() {
   return ldap_set_option(nullptr, LDAP_OPT_X_TLS_CIPHER_SUITE, priority.c_str());
 }
 
+// The system's root certificates, as the ca-certificates package of Debian and its
+// derivatives gathers them, and as GnuTLS on those systems reads its own system trust.
+constexpr const char* kSystemRootStore = "/etc/ssl/certs/ca-certificates.crt";
+
+// This build of the client trusts nothing by itself: without a CA file or folder named in the
+// configuration (the LDAPTLS_CACERT* variables, the user's ldaprc, the system-wide ldap.conf,
+// which only an optional package fills in) every server would be refused. Then the system's
+// root store is trusted; a CA named anywhere replaces it.
+int TrustSystemRootsUnlessNamed() {
+  char* file = nullptr;
+  char* folder = nullptr;
+  ldap_get_option(nullptr, LDAP_OPT_X_TLS_CACERTFILE, &file);
+  ldap_get_option(nullptr, LDAP_OPT_X_TLS_CACERTDIR, &folder);
+  const bool named = file != nullptr || folder != nullptr;
+  ldap_memfree(file);
+  ldap_memfree(folder);
+  if (named) return LDAP_OPT_SUCCESS;
+  return ldap_set_option(nullptr, LDAP_OPT_X_TLS_CACERTFILE, kSystemRootStore);
+}
+
 // The client loads the CA file when it builds the context, and when it cannot, it says no more
 // than that it cannot contact the server. So the file the settings name is opened first, and
 // the user learns which file it is and why it cannot be read. A FIFO does not block the open.
@@ -68,6 +88,7 @@ Result<void> SetUpSharedContext() {
   int rc = ldap_set_option(nullptr, LDAP_OPT_X_TLS_REQUIRE_CERT, &demand);
   if (rc == LDAP_OPT_SUCCESS) rc = ldap_set_option(nullptr, LDAP_OPT_X_TLS_PROTOCOL_MIN, &tls_1_2);
   if (rc == LDAP_OPT_SUCCESS) rc = RequireTLS12InPriority();
+  if (rc == LDAP_OPT_SUCCESS) rc = TrustSystemRootsUnlessNamed();
   if (rc == LDAP_OPT_SUCCESS) {
     if (auto readable = CheckCAFileReadable(); !readable) return readable;
   }

@@ -22,11 +22,12 @@ namespace {
 
 // Searches groups below the search base, page by page when the server's size limit stops the
 // plain search, and completes the member lists the server sent in ranges.
-Result<std::vector<DirectoryEntry>> SearchGroups(LDAPSession& connection, std::string filter) {
+Result<std::vector<DirectoryEntry>> SearchGroups(LDAPSession& connection, std::string filter,
+                                                 LookupProgress& progress) {
   auto entries =
       SearchPastSizeLimit(connection, {kSearchBaseDN, std::move(filter), kGroupAttributes});
   if (!entries) return entries;
-  if (auto complete = CompleteMemberRanges(connection, *entries); !complete) {
+  if (auto complete = CompleteMemberRanges(connection, *entries, progress); !complete) {
     return std::unexpected(std::move(complete.error()));
   }
   return entries;
@@ -52,8 +53,9 @@ Result<std::vector<Group>> ParseGroups(const std::vector<DirectoryEntry>& entrie
 
 }  // namespace
 
-Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::string& name) {
-  auto entries = SearchGroups(connection, QueryGroupsFilter(name));
+Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::string& name,
+                                         LookupProgress& progress) {
+  auto entries = SearchGroups(connection, QueryGroupsFilter(name), progress);
   if (!entries) {
     return std::unexpected(SearchFailed(
         "error searching for groups in ZELK-LDAP with query »" + name + "«: ",
@@ -67,9 +69,10 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
 }
 
 Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
-                                                     const std::string& text, bool wildcard) {
+                                                     const std::string& text, bool wildcard,
+                                                     LookupProgress& progress) {
   auto filter = wildcard ? QueryGroupWildcardFilter(text) : QueryGroupMembersFilter(text);
-  auto entries = SearchGroups(connection, std::move(filter));
+  auto entries = SearchGroups(connection, std::move(filter), progress);
   if (!entries) {
     return std::unexpected(
         SearchFailed("error searching for group »" + text + "« in ZELK-LDAP: ",
@@ -102,7 +105,7 @@ Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
       ++uses[found->second];
     }
   }
-  auto users = ResolveMemberNames(connection, names);
+  auto users = ResolveMemberNames(connection, names, {}, progress);
   if (!users) return std::unexpected(std::move(users.error()));
   if (result.size() == 1 && names.size() == result[0].group.MemberUIDs.size()) {
     result[0].Members = std::move(*users);  // one group listing each name once: already in order

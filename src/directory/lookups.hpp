@@ -7,6 +7,7 @@
 
 #include "common/error.hpp"
 #include "connection/ldap_session.hpp"
+#include "directory/lookup_progress.hpp"
 #include "records/records.hpp"
 
 // Attributes asked for by the group searches and by the account search, in the order sent.
@@ -26,8 +27,10 @@ inline constexpr std::size_t kMemberSearchWindow = 256;
 // offers paging (SearchPastSizeLimit). Member lists that the server sends in ranges are
 // completed first (CompleteMemberRanges).
 // Fails with ErrorLDAPSearchFailed (wrapping the client's error or the broken range),
-// ErrorNoLDAPSearchResults when nothing matches, or ErrorLDAPParseFailed.
-Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::string& name);
+// ErrorNoLDAPSearchResults when nothing matches, or ErrorLDAPParseFailed. `progress` hears
+// of the ranged member lists completed.
+Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::string& name,
+                                         LookupProgress& progress = NoLookupProgress());
 
 // The groups named `text` (or whose name contains it when `wildcard` is on), in the server's
 // order, each with one account record per member name (a placeholder where no account exists);
@@ -36,6 +39,8 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
 // mostly in searches shared by many names (see ResolveMemberNames); the result and the error are those of searching each
 // member name on its own, one after another. Fails like LDAPGetGroups; the first failed account
 // search in group and member order fails the whole lookup, and the searches still outstanding
-// are abandoned.
-Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
-                                                     const std::string& text, bool wildcard);
+// are abandoned. `progress` hears of the ranged member lists completed, then of the member
+// names resolved.
+Result<std::vector<GroupWithMembers>> LDAPGetMembers(
+    LDAPSession& connection, const std::string& text, bool wildcard,
+    LookupProgress& progress = NoLookupProgress());

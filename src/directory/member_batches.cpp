@@ -46,15 +46,21 @@ struct Answers {
   std::vector<User> users;
   std::vector<bool> known;
   std::optional<std::pair<std::size_t, Error>> failure;
+  LookupProgress& progress;
+  std::size_t resolved = 0;
 
   void Take(std::size_t i, Result<User> user) {
     known[i] = true;
+    ++resolved;
     if (user) {
       users[i] = std::move(*user);
     } else if (!failure || failure->first > i) {
       failure.emplace(i, std::move(user.error()));
     }
   }
+
+  // Tells how many names have their record; called once per answer.
+  void TellProgress() { progress.MembersResolved(resolved, users.size()); }
 };
 
 // Searches the plain names in shared searches and keeps every answer that is certain. A name
@@ -79,6 +85,7 @@ std::optional<Error> ResolveBatches(LDAPSession& session, std::span<const std::s
         answers.Take(batch[k], MemberFromEntry(asked[k], &entries[entry]));
       }
     }
+    answers.TellProgress();
   };
   return SearchMemberNamesShared(session, names, plain, shape.names, shape.window, take);
 }
@@ -93,6 +100,7 @@ std::optional<Error> ConfirmAbsent(LDAPSession& session, std::span<const std::st
                   const std::vector<DirectoryEntry>& entries) {
     if (!entries.empty()) return;
     for (std::size_t i : batch) answers.Take(i, MemberFromEntry(names[i], nullptr));
+    answers.TellProgress();
   };
   return SearchMemberNamesShared(session, names, unseen, shape.names, shape.window, take);
 }
@@ -101,8 +109,10 @@ std::optional<Error> ConfirmAbsent(LDAPSession& session, std::span<const std::st
 
 Result<std::vector<User>> ResolveMemberNames(LDAPSession& session,
                                              std::span<const std::string_view> names,
-                                             MemberBatchShape shape) {
-  Answers answers{std::vector<User>(names.size()), std::vector<bool>(names.size(), false), {}};
+                                             MemberBatchShape shape, LookupProgress& progress) {
+  Answers answers{std::vector<User>(names.size()), std::vector<bool>(names.size(), false), {},
+                  progress};
+  answers.TellProgress();
   std::vector<std::size_t> unseen;
   std::optional<Error> broken = ResolveBatches(session, names, shape, answers, unseen);
   if (!broken) broken = ConfirmAbsent(session, names, unseen, shape, answers);
@@ -127,7 +137,8 @@ Result<std::vector<User>> ResolveMemberNames(LDAPSession& session,
     if (broken) return std::unexpected(MemberSearchFailed(names[i], *broken));
     auto user = MemberFromAnswer(names[i], own_searches.Next());
     if (!user) return std::unexpected(std::move(user.error()));
-    answers.users[i] = std::move(*user);
+    answers.Take(i, std::move(*user));
+    answers.TellProgress();
   }
   return std::move(answers.users);
 }

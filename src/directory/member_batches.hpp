@@ -9,6 +9,7 @@
 
 #include "common/error.hpp"
 #include "connection/ldap_session.hpp"
+#include "directory/lookup_progress.hpp"
 #include "records/records.hpp"
 
 // How member names are searched together: names per shared search, and shared searches
@@ -31,7 +32,9 @@ struct MemberBatchShape {
 // nothing. Every other name, and every name of a shared search that failed, gets a search of
 // its own. The error is that of searching the names one by one in order: the
 // first failing name with its own search's error; after a broken connection nothing more is
-// sent and the first name not yet resolved reports the broken connection.
+// sent and the first name not yet resolved reports the broken connection. `progress` hears how
+// many names have their record after every answer.
 Result<std::vector<User>> ResolveMemberNames(LDAPSession& session,
                                              std::span<const std::string_view> names,
-                                             MemberBatchShape shape = {});
+                                             MemberBatchShape shape = {},
+                                             LookupProgress& progress = NoLookupProgress());

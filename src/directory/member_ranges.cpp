@@ -131,7 +131,8 @@ class FirstFailure {
 
 }  // namespace
 
-Result<void> CompleteMemberRanges(LDAPSession& session, std::vector<DirectoryEntry>& entries) {
+Result<void> CompleteMemberRanges(LDAPSession& session, std::vector<DirectoryEntry>& entries,
+                                  LookupProgress& progress) {
   FirstFailure failure;
   std::vector<OpenList> open;
   for (std::size_t i = 0; i < entries.size() && failure.Matters(i); ++i) {
@@ -151,6 +152,13 @@ Result<void> CompleteMemberRanges(LDAPSession& session, std::vector<DirectoryEnt
       }
     }
   }
+  const std::size_t ranged = open.size();
+  std::size_t completed = 0;
+  std::size_t received = 0;
+  for (const OpenList& list : open) {
+    received += entries[list.entry].attributes[list.attribute].values.size();
+  }
+  if (ranged > 0) progress.MemberRangesReceived(completed, ranged, received);
   // Each round asks for the next range of every open list, many searches outstanding at once.
   while (!open.empty()) {
     SearchPipeline pipeline(session, open.size(), kRangeSearchWindow, [&](std::size_t k) {
@@ -161,6 +169,7 @@ Result<void> CompleteMemberRanges(LDAPSession& session, std::vector<DirectoryEnt
     for (OpenList& list : open) {
       if (!failure.Matters(list.entry)) break;
       DirectoryEntry& entry = entries[list.entry];
+      const std::size_t before = entry.attributes[list.attribute].values.size();
       auto answer = pipeline.Next();
       if (!answer && !IsServerResultError(answer.error())) {
         // Nothing more can be sent: one after another, the first list still open meets it.
@@ -174,8 +183,14 @@ Result<void> CompleteMemberRanges(LDAPSession& session, std::vector<DirectoryEnt
       auto complete = TakeAnswer(entry, list, std::move(answer));
       if (!complete) {
         failure.Add(entry, list.entry, std::move(complete.error()));
-      } else if (!*complete) {
-        still.push_back(list);
+      } else {
+        received += entry.attributes[list.attribute].values.size() - before;
+        if (*complete) {
+          ++completed;
+        } else {
+          still.push_back(list);
+        }
+        progress.MemberRangesReceived(completed, ranged, received);
       }
     }
     std::erase_if(still, [&](const OpenList& list) { return !failure.Matters(list.entry); });

@@ -8,6 +8,7 @@
 
 #include "common/error.hpp"
 #include "connection/ldap_session.hpp"
+#include "directory/lookup_progress.hpp"
 #include "records/directory_entry.hpp"
 
 // How many range searches may be outstanding at once, across the groups of one answer. Each
@@ -30,4 +31,7 @@ inline constexpr std::size_t kMaxRangeAnswers = 10000;
 // ranges do not end after kMaxRangeAnswers answers, and when a search fails. The error is the
 // one completing the entries one after another would give, the first failing entry's: "member
 // list of »DN«: " and the cause, which names the broken range or keeps the client's error.
-Result<void> CompleteMemberRanges(LDAPSession& session, std::vector<DirectoryEntry>& entries);
+// `progress` hears, after every answer, how many ranged lists are complete and how many names
+// they hold so far.
+Result<void> CompleteMemberRanges(LDAPSession& session, std::vector<DirectoryEntry>& entries,
+                                  LookupProgress& progress = NoLookupProgress());

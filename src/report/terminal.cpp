@@ -74,6 +74,8 @@ class FileTerminal final : public Terminal {
 
 std::unique_ptr<Terminal> OpenStdoutTerminal() { return std::make_unique<FileTerminal>(1); }
 
+std::unique_ptr<Terminal> OpenStandardErrorTerminal() { return std::make_unique<FileTerminal>(2); }
+
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
 
 std::optional<int> TerminalColumns(int fd) {

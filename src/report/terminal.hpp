@@ -5,8 +5,9 @@
 #include <optional>
 #include <string_view>
 
-// The terminal standard output is connected to, as the background query needs it. Tests use a
-// fake; OpenStdoutTerminal gives the real one.
+// The terminal standard output is connected to, as the background query needs it, or the one
+// of standard error, where a long lookup shows its progress. Tests use a fake;
+// OpenStdoutTerminal and OpenStandardErrorTerminal give the real ones.
 class Terminal {
  public:
   virtual ~Terminal() = default;
@@ -24,6 +25,9 @@ class Terminal {
 
 // Returns the terminal on descriptor 1 (standard output), which it reads replies from as well.
 std::unique_ptr<Terminal> OpenStdoutTerminal();
+
+// Returns the terminal on descriptor 2 (standard error), for writing only.
+std::unique_ptr<Terminal> OpenStandardErrorTerminal();
 
 // Returns true when descriptor `fd` is a terminal.
 bool IsTerminal(int fd);

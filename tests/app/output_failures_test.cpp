@@ -55,10 +55,11 @@ TEST(OutputFailuresTest, AReaderThatWentAwayEndsTheRunQuietly) {
 // failure's own line.
 TEST(OutputFailuresTest, AnEarlierFailureKeepsItsOwnLine) {
   apptest::Sandbox sandbox;
+  const testsupport::Environment closed = testsupport::ClosedPortSettings();
   const auto result = testsupport::RunProgramInto(
       OutputTarget::DeviceFull, testsupport::ZelkBinary(), {"groups", "alice"},
-      sandbox.Env(testsupport::ClosedPortSettings()));
-  EXPECT_EQ(result.err, testsupport::kCannotConnectLine);
+      sandbox.Env(closed));
+  EXPECT_EQ(result.err, testsupport::CannotConnectLine(closed.at("ZELK_LDAP_SERVER_PORT")));
   EXPECT_EQ(result.status, 1);
 }
 

@@ -83,7 +83,7 @@ TEST(PrecedenceTest, CheckSeesTheValueOfTheStrongestSource) {
       {{"groups", "alice"}, {{"ZELK_LDAP_SERVER_PORT", ""}}, "", 0},
       {{"groups", "alice"},
        {{"ZELK_LDAP_SERVER_PORT", closed_port}},
-       testsupport::kCannotConnectLine,
+       testsupport::CannotConnectLine(closed_port),
        1},
   };
   for (const auto& c : kCases) {

@@ -45,7 +45,8 @@ using directorytest::LoopbackConfig;
 // the handshake: the connect must still end at the bound, with the bound's error.
 TEST(ConnectDeadlineTest, SlowNameResolutionIsCutAtTheBound) {
   std::optional<testsupport::SilentListener> silent(std::in_place);
-  const Config config = LoopbackConfig(std::string(kSlowName), silent->port());
+  const int port = silent->port();
+  const Config config = LoopbackConfig(std::string(kSlowName), port);
   auto connecting = std::async(std::launch::async, [&config] {
     return OpenDirectoryConnection(config, std::chrono::seconds(1));
   });
@@ -57,8 +58,8 @@ TEST(ConnectDeadlineTest, SlowNameResolutionIsCutAtTheBound) {
   auto session = connecting.get();
   ASSERT_FALSE(session.has_value());
   EXPECT_EQ(session.error().text,
-            "Error connecting to ZELK LDAP: LDAP Result Code 200 \"Network Error\": connection "
-            "not established within 1 seconds");
+            "Error connecting to ZELK LDAP: LDAP Result Code 200 \"Network Error\": no connection "
+            "to slow-resolution.invalid port " + std::to_string(port) + " within 1 seconds");
 }
 
 }  // namespace

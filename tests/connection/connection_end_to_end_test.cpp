@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -149,6 +150,49 @@ TEST(ConnectionEndToEndTest, FailedTLSNamesTheReason) {
     EXPECT_EQ(result.err, std::string(kConnectError) + c.cause + "\n");
     EXPECT_EQ(result.status, 1);
   }
+}
+
+// A server that cannot be reached is named with the host and port tried, the port of ldaps
+// when none is configured, and the resolver's or the system's reason.
+TEST(ConnectionEndToEndTest, UnreachedServerIsNamedWithTheReason) {
+  const std::string closed = std::to_string(testsupport::ClosedLoopbackPort());
+  struct Case {
+    std::string server;
+    std::string port;
+    std::string cause;
+  };
+  const Case kCases[] = {
+      {"127.0.0.1", closed, "cannot connect to 127.0.0.1 port " + closed + ": Connection refused"},
+      {"[::1]", closed, "cannot connect to [::1] port " + closed + ": Connection refused"},
+      {"127.0.0.1", "0", "cannot connect to 127.0.0.1 port 636: Connection refused"},
+      {"no-such-host.invalid", "636",
+       "cannot resolve no-such-host.invalid: Name or service not known"},
+  };
+  for (const auto& c : kCases) {
+    TempDir home;
+    Environment env = AccountSettings(home, 0);
+    env["ZELK_LDAP_SERVER"] = c.server;
+    env["ZELK_LDAP_SERVER_PORT"] = c.port;
+    auto result = RunZelk({"groups", "alice"}, env, "", 30);
+    EXPECT_EQ(result.out, "") << c.server << " port " << c.port;
+    EXPECT_EQ(result.err, std::string(kConnectError) + c.cause + "\n");
+    EXPECT_EQ(result.status, 1) << c.server << " port " << c.port;
+  }
+}
+
+// Takes the full 60 seconds; ZELK_SKIP_SLOW=1 skips it on a developer's machine, CI runs it.
+// The listener accepts TCP and never speaks TLS: the run ends at the bound, naming the place.
+TEST(SlowConnectTest, SilentServerIsCutAtTheStandardBound) {
+  if (const char* skip = std::getenv("ZELK_SKIP_SLOW"); skip != nullptr && std::string(skip) == "1") {
+    GTEST_SKIP() << "ZELK_SKIP_SLOW=1";
+  }
+  testsupport::SilentListener silent;
+  TempDir home;
+  auto result = RunZelk({"groups", "alice"}, AccountSettings(home, silent.port()), "", 90);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, std::string(kConnectError) + "no TLS session with 127.0.0.1 port " +
+                            std::to_string(silent.port()) + " within 60 seconds\n");
+  EXPECT_EQ(result.status, 1);
 }
 
 // The server's log after a run: what it recorded of the connection once the process ended.

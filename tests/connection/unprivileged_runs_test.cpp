@@ -1,5 +1,6 @@
 // Runs of the binary as an unprivileged user: from working directories that user cannot read or
-// even search, and under a process limit that refuses every new thread.
+// even search, with and without unshare refused as in containers, and under a process limit that
+// refuses every new thread.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "support/hostile_runs.hpp"
+#include "support/slapd_server.hpp"
 
 namespace {
 
@@ -88,6 +90,56 @@ TEST(UnprivilegedRunTest, AnyWorkingDirectoryWorks) {
     EXPECT_EQ(result.err, "") << c.name;
     EXPECT_EQ(result.out, kAdmTable) << c.name;
     EXPECT_EQ(result.status, 0) << c.name;
+  }
+}
+
+// Under a seccomp filter that refuses unshare, as the default profiles of container engines do,
+// and without it, a run from a working directory that holds a hostile ldaprc and .ldaprc works
+// the same, whether the user can read that directory or not even search it. The hostile files
+// would turn certificate checks off and trust only the CA of another server: if they were read,
+// the trusted server would be refused and the other one accepted. The user's own .ldaprc names
+// the CA, so a file of the working directory, which the client reads later, would win.
+TEST(UnprivilegedRunTest, WorkingDirectoryIsIgnoredWithAndWithoutUnshare) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+  const testsupport::HostileServer trusted(Scenario({GroupEntry("adm", {"bob"}), Done()}));
+  const testsupport::SlapdServer untrusted({.ldif = testsupport::FixturePath("directory.ldif")});
+  const SharedFiles files;
+  const std::string other_ca = files.dir.path() + "/other-ca.pem";
+  std::filesystem::copy_file(untrusted.ca_file(), other_ca);
+  chmod(other_ca.c_str(), 0644);
+  chmod(files.dir.WriteFile("home/.ldaprc", "TLS_CACERT " + files.ca_file + "\n").c_str(), 0644);
+  testsupport::Environment env = HostileEnvironment(trusted, files.home);
+  env.erase("LDAPTLS_CACERT");
+  const std::string refused =
+      "Error connecting to ZELK LDAP: LDAP Result Code 200 \"Network Error\": Can't contact "
+      "LDAP server: the server's certificate is not trusted: its issuer is unknown\n";
+  for (const bool deny_unshare : {false, true}) {
+    struct Directory {
+      mode_t mode;
+      const char* name;
+    };
+    for (const auto& [mode, name] : {Directory{0755, "readable"}, Directory{0700, "unsearchable"}}) {
+      testsupport::TempDir work;
+      const std::string hostile = "TLS_REQCERT never\nTLS_CACERT " + other_ca + "\n";
+      for (const char* file : {"ldaprc", ".ldaprc"}) {
+        chmod(work.WriteFile(file, hostile).c_str(), 0644);
+      }
+      chmod(work.path().c_str(), mode);
+      std::vector<std::string> prefix;
+      if (deny_unshare) prefix.push_back(ZELK_DENY_UNSHARE_PATH);
+      const std::string what = std::string(deny_unshare ? "unshare refused" : "unshare allowed") +
+                               ", " + name + " directory";
+      const auto works = RunAsNobodyIn(work.path(), prefix, {"groups", "alice"}, env);
+      EXPECT_EQ(works.err, "") << what;
+      EXPECT_EQ(works.out, kAdmTable) << what;
+      EXPECT_EQ(works.status, 0) << what;
+      testsupport::Environment other = env;
+      other["ZELK_LDAP_SERVER_PORT"] = std::to_string(untrusted.port());
+      const auto fails = RunAsNobodyIn(work.path(), prefix, {"groups", "alice"}, other);
+      EXPECT_EQ(fails.err, refused) << what;
+      EXPECT_EQ(fails.out, "") << what;
+      EXPECT_EQ(fails.status, 1) << what;
+    }
   }
 }
 

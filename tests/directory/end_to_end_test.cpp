@@ -106,7 +106,7 @@ TEST(EndToEndTest, FailuresEndWithOneFatalLine) {
       {{"groups", "alice"}, DirectoryEnvironment(home, 0, testsupport::kQueryDN, "wrong"),
        "Error binding to ZELK LDAP: LDAP Result Code 49 \"Invalid Credentials\": \n"},
       {{"groups", "alice"}, DirectoryEnvironment(home, closed_port),
-       testsupport::kCannotConnectLine},
+       testsupport::CannotConnectLine(std::to_string(closed_port))},
       {{"--json", "groups", "alice"},
        DirectoryEnvironment(home, 0, testsupport::kLimitedDN, testsupport::kLimitedPassword),
        "Error searching ZELK-LDAP: error searching for groups in ZELK-LDAP with query »alice«: "

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -220,6 +221,38 @@ TEST(MemberBatchesTest, PlainNamesShareTheirSearches) {
     const long before = SearchesStarted(session);
     ASSERT_TRUE(LDAPGetMembers(session, c.group, false).has_value()) << c.group;
     EXPECT_EQ(SearchesStarted(session) - before - 1, c.searches) << c.group;
+  }
+}
+
+// What a member lookup tells its progress display, in order.
+class RecordedProgress final : public LookupProgress {
+ public:
+  void MembersResolved(std::size_t done, std::size_t total) override {
+    told.emplace_back(done, total);
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> told;
+};
+
+// The progress of a member lookup counts each distinct name once, whichever way it was
+// resolved (shared search, shared search again, a search of its own), starts at 0 and ends
+// with every name resolved.
+TEST(MemberBatchesTest, ProgressCountsEveryNameOnce) {
+  const Lookup kLookups[] = {{"shape-many"}, {"shape-hidden"}, {"shape-odd"}, {"shape", true}};
+  auto session = Session();
+  for (const Lookup& lookup : kLookups) {
+    RecordedProgress progress;
+    const auto groups = LDAPGetMembers(session, lookup.text, lookup.wildcard, progress);
+    ASSERT_TRUE(groups.has_value()) << Name(lookup);
+    std::set<std::string> names;
+    for (const auto& group : *groups) names.insert(group.group.MemberUIDs.begin(),
+                                                   group.group.MemberUIDs.end());
+    ASSERT_GE(progress.told.size(), 2u) << Name(lookup);
+    EXPECT_EQ(progress.told.front(), std::make_pair(std::size_t{0}, names.size())) << Name(lookup);
+    EXPECT_EQ(progress.told.back(), std::make_pair(names.size(), names.size())) << Name(lookup);
+    for (std::size_t i = 1; i < progress.told.size(); ++i) {
+      EXPECT_LE(progress.told[i - 1].first, progress.told[i].first) << Name(lookup) << " " << i;
+      EXPECT_EQ(progress.told[i].second, names.size()) << Name(lookup) << " " << i;
+    }
   }
 }
 

@@ -16,12 +16,13 @@ Environment TestDirectorySettings(int port = 0, const std::string& dn = kQueryDN
                                   const std::string& password = kQueryPassword);
 
 // Settings that pass the configuration check and point at 127.0.0.1 on a port where nothing
-// listens, so a run that gets past the check ends with kCannotConnectLine.
+// listens, so a run that gets past the check ends with CannotConnectLine.
 Environment ClosedPortSettings();
 
-// The fatal line of a run whose server does not answer on its port.
-inline constexpr const char* kCannotConnectLine =
-    "Error connecting to ZELK LDAP: LDAP Result Code 200 \"Network Error\": Can't contact LDAP "
-    "server\n";
+// The fatal line of a run whose server refuses connections on 127.0.0.1 `port`.
+inline std::string CannotConnectLine(const std::string& port) {
+  return "Error connecting to ZELK LDAP: LDAP Result Code 200 \"Network Error\": cannot connect "
+         "to 127.0.0.1 port " + port + ": Connection refused\n";
+}
 
 }  // namespace testsupport

@@ -115,7 +115,14 @@ TerminalResult RunZelkOnTerminal(const TerminalRun& run) {
     for (int signal_number : run.ignored_signals) sigaction(signal_number, &ignore, nullptr);
     dup2(input.get(), 0);
     dup2(slave.get(), 1);
-    dup2(err_write.get(), 2);
+    if (run.stderr_on_terminal) {
+      // The pipe still tells when the program has ended: it stays open as descriptor 3.
+      dup2(slave.get(), 2);
+      dup2(err_write.get(), 3);
+      fcntl(3, F_SETFD, 0);
+    } else {
+      dup2(err_write.get(), 2);
+    }
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }

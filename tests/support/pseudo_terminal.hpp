@@ -25,12 +25,13 @@ struct TerminalRun {
   // Signals the program finds ignored when it starts, as under nohup.
   std::vector<int> ignored_signals;
   int timeout_seconds = 30;      // the run is killed after this long
+  bool stderr_on_terminal = false;  // standard error on the terminal too, not a pipe
 };
 
 // What a run on a terminal wrote and how it ended.
 struct TerminalResult {
   std::string out;  // everything written on the terminal, byte for byte (no LF to CR LF)
-  std::string err;  // standard error, which is a pipe
+  std::string err;  // standard error, when it is a pipe (else it is part of `out`)
   int status = -1;  // exit status, or 128 + signal number when killed
   bool echo = false;       // the terminal's ECHO mode after the run
   bool canonical = false;  // the terminal's ICANON mode after the run
@@ -39,7 +40,8 @@ struct TerminalResult {
 
 // Runs the binary of this build in a new session whose controlling terminal is a fresh
 // pseudo-terminal (echo and canonical input on, output not translated); standard output and,
-// unless `stdin_file` is set, standard input are its slave side. Throws std::runtime_error when
+// unless `stdin_file` is set, standard input are its slave side, and standard error too with
+// `stderr_on_terminal`. Throws std::runtime_error when
 // the terminal or the process cannot be created.
 TerminalResult RunZelkOnTerminal(const TerminalRun& run);
 
