@@ -21,12 +21,13 @@ struct Error {
   std::optional<int> result_code = {};   // the LDAP result code of a directory result error
 
   // A root error with the given text and no kind.
-  static Error Plain(std::string text) { return Error{std::move(text), std::nullopt, nullptr}; }
+  static Error Plain(std::string text) { return Error{std::move(text), std::nullopt, nullptr, std::nullopt}; }
 
   // An error whose text is `prefix` followed by the cause's text, keeping the cause attached.
   static Error Wrap(std::string prefix, Error cause, std::optional<LookupErrorKind> kind = {}) {
     std::string text = std::move(prefix) + cause.text;
-    return Error{std::move(text), kind, std::make_shared<const Error>(std::move(cause))};
+    return Error{std::move(text), kind, std::make_shared<const Error>(std::move(cause)),
+                 std::nullopt};
   }
 
   // True when this error or any cause inside it carries `wanted`.

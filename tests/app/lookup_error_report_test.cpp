@@ -9,7 +9,7 @@
 namespace {
 
 Error Kinded(std::string text, LookupErrorKind kind) {
-  return Error{std::move(text), kind, nullptr};
+  return Error{std::move(text), kind, nullptr, std::nullopt};
 }
 
 TEST(LookupErrorReportTest, MessageFollowsTheFirstKindFoundInTheChain) {
