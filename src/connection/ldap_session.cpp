@@ -140,16 +140,59 @@ SigpipeGuard::~SigpipeGuard() {
   pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
 }
 
+struct ControlsFree {
+  void operator()(LDAPControl** controls) const { ldap_controls_free(controls); }
+};
+using ControlsHandle = std::unique_ptr<LDAPControl*, ControlsFree>;
+
+struct BervalFree {
+  void operator()(char* bytes) const { ber_memfree(bytes); }
+};
+using BervalBytes = std::unique_ptr<char, BervalFree>;
+
+// The cookie of the paged-results control among `controls`, or none when there is no such
+// control. Fails when the control's value does not decode.
+Result<std::optional<std::string>> ReadPageCookie(LDAP* handle, LDAPControl** controls) {
+  LDAPControl* control = ldap_control_find(LDAP_CONTROL_PAGEDRESULTS, controls, nullptr);
+  if (control == nullptr) return std::nullopt;
+  ber_int_t estimate = 0;
+  berval cookie{0, nullptr};
+  const int rc = ldap_parse_pageresponse_control(handle, control, &estimate, &cookie);
+  const BervalBytes owned(cookie.bv_val);
+  if (rc != LDAP_SUCCESS) return std::unexpected(DecodingError("malformed paged-results control"));
+  return std::string(cookie.bv_val != nullptr ? cookie.bv_val : "", cookie.bv_len);
+}
+
 // The outcome carried by a final result message: success, or the server's code and diagnostic.
-Result<void> CheckFinalResult(LDAP* handle, LDAPMessage* message) {
+// When `page` is not null, it receives the cookie of the message's paged-results control.
+Result<void> CheckFinalResult(LDAP* handle, LDAPMessage* message,
+                              std::optional<std::string>* page = nullptr) {
   int code = LDAP_SUCCESS;
   char* raw = nullptr;
-  const int rc = ldap_parse_result(handle, message, &code, nullptr, &raw, nullptr, nullptr, 0);
+  LDAPControl** raw_controls = nullptr;
+  const int rc = ldap_parse_result(handle, message, &code, nullptr, &raw, nullptr,
+                                   page != nullptr ? &raw_controls : nullptr, 0);
+  const ControlsHandle controls(raw_controls);
   const std::string diagnostic = raw != nullptr ? raw : "";
   ldap_memfree(raw);
   if (rc != LDAP_SUCCESS) return std::unexpected(AwaitError(handle));
   if (code != LDAP_SUCCESS) return std::unexpected(LDAPResultError(code, diagnostic));
+  if (page != nullptr) {
+    auto cookie = ReadPageCookie(handle, controls.get());
+    if (!cookie) return std::unexpected(std::move(cookie.error()));
+    *page = std::move(*cookie);
+  }
   return {};
+}
+
+// The value of a paged-results control asking for a page of `page.size` entries after the
+// page that gave `page.cookie`; its bytes are the client's, freed with ber_memfree.
+Result<berval> EncodePageRequest(LDAP* handle, const PageRequest& page) {
+  berval cookie{page.cookie.size(), const_cast<char*>(page.cookie.data())};
+  berval value{0, nullptr};
+  const int rc = ldap_create_page_control_value(handle, page.size, &cookie, &value);
+  if (rc != LDAP_SUCCESS) return std::unexpected(SendError(handle, rc));
+  return value;
 }
 
 // A connected handle lives as long as the process, as the connection does: freeing it would
@@ -296,7 +339,8 @@ Result<void> LDAPSession::SimpleBind(const std::string& dn, const std::string& p
   return CheckFinalResult(handle, answer->get());
 }
 
-Result<int> LDAPSession::StartSearch(const SearchRequest& request) {
+Result<int> LDAPSession::StartSearch(const SearchRequest& request,
+                                     const std::optional<PageRequest>& page) {
   const SigpipeGuard guard(!sigpipe_ignored_);
   std::vector<char*> attributes;
   for (const auto& name : request.attributes) attributes.push_back(const_cast<char*>(name.c_str()));
@@ -304,11 +348,21 @@ Result<int> LDAPSession::StartSearch(const SearchRequest& request) {
   int message_id = 0;
   const int scope =
       request.scope == SearchScope::BaseObject ? LDAP_SCOPE_BASE : LDAP_SCOPE_SUBTREE;
+  BervalBytes page_value;
+  LDAPControl page_control{const_cast<char*>(LDAP_CONTROL_PAGEDRESULTS), {0, nullptr}, 'T'};
+  LDAPControl* controls[] = {&page_control, nullptr};
+  if (page) {
+    auto value = EncodePageRequest(handle_->raw, *page);
+    if (!value) return std::unexpected(std::move(value.error()));
+    page_value.reset(value->bv_val);
+    page_control.ldctl_value = *value;
+  }
   int rc = LDAP_SUCCESS;
   {
     const LibraryAllocations library;  // the request is the client's until it is answered
     rc = ldap_search_ext(handle_->raw, request.base.c_str(), scope, request.filter.c_str(),
-                         attributes.data(), 0, nullptr, nullptr, nullptr, 0, &message_id);
+                         attributes.data(), 0, page ? controls : nullptr, nullptr,
+                         nullptr, 0, &message_id);
   }
   if (rc != LDAP_SUCCESS) return std::unexpected(handle_->SendFailure(rc));
   handle_->watch.Expect(message_id);
@@ -316,6 +370,19 @@ Result<int> LDAPSession::StartSearch(const SearchRequest& request) {
 }
 
 Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
+  return Collect(message_id, nullptr);
+}
+
+Result<SearchPage> LDAPSession::CollectSearchPage(int message_id) {
+  SearchPage page;
+  auto entries = Collect(message_id, &page.cookie);
+  if (!entries) return std::unexpected(std::move(entries.error()));
+  page.entries = std::move(*entries);
+  return page;
+}
+
+Result<std::vector<DirectoryEntry>> LDAPSession::Collect(int message_id,
+                                                         std::optional<std::string>* page) {
   const SigpipeGuard guard(!sigpipe_ignored_);
   LDAP* handle = handle_->raw;
   // However the collection ends, the search no longer awaits its answer.
@@ -336,7 +403,7 @@ Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
         break;
       }
       case LDAP_RES_SEARCH_RESULT: {
-        auto outcome = CheckFinalResult(handle, message->get());
+        auto outcome = CheckFinalResult(handle, message->get(), page);
         if (!outcome) return std::unexpected(std::move(outcome.error()));
         return entries;
       }

@@ -11,23 +11,18 @@
 #include "directory/lookup_errors.hpp"
 #include "directory/member_batches.hpp"
 #include "directory/member_ranges.hpp"
+#include "directory/paged_search.hpp"
 #include "directory/search_requests.hpp"
 #include "organisation.hpp"
 
 namespace {
 
-// Sends one search below the search base and waits for its complete result.
-Result<std::vector<DirectoryEntry>> Search(LDAPSession& connection, std::string filter,
-                                           const std::vector<std::string>& attributes) {
-  auto message_id = connection.StartSearch({kSearchBaseDN, std::move(filter), attributes});
-  if (!message_id) return std::unexpected(std::move(message_id.error()));
-  return connection.CollectSearch(*message_id);
-}
-
-// Searches groups and completes the member lists the server sent in ranges.
+// Searches groups below the search base, page by page when the server's size limit stops the
+// plain search, and completes the member lists the server sent in ranges.
 Result<std::vector<DirectoryEntry>> SearchGroups(LDAPSession& connection, std::string filter,
                                                  LookupProgress& progress) {
-  auto entries = Search(connection, std::move(filter), kGroupAttributes);
+  auto entries =
+      SearchPastSizeLimit(connection, {kSearchBaseDN, std::move(filter), kGroupAttributes});
   if (!entries) return entries;
   if (auto complete = CompleteMemberRanges(connection, *entries, progress); !complete) {
     return std::unexpected(std::move(complete.error()));

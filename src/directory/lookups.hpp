@@ -9,8 +9,10 @@
 #include "directory/lookup_progress.hpp"
 #include "records/records.hpp"
 
-// The groups that list `name` as a member, sorted by CN in byte order; never empty. Member
-// lists that the server sends in ranges are completed first (CompleteMemberRanges).
+// The groups that list `name` as a member, sorted by CN in byte order; never empty. A group
+// search that the server stops at its size limit is run again page by page when the server
+// offers paging (SearchPastSizeLimit). Member lists that the server sends in ranges are
+// completed first (CompleteMemberRanges).
 // Fails with ErrorLDAPSearchFailed (wrapping the client's error, the broken range, the member
 // names' budget or "Out of memory" when memory runs out anywhere in the lookup),
 // ErrorNoLDAPSearchResults when nothing matches, or ErrorLDAPParseFailed. `progress` hears
@@ -20,9 +22,10 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
 
 // The groups named `text` (or whose name contains it when `wildcard` is on), in the server's
 // order, each with one account record per member name (a placeholder where no account exists);
-// never empty. Member lists sent in ranges are completed first, as for LDAPGetGroups. A name listed by several groups is resolved once, mostly in searches shared by
-// many names (see ResolveMemberNames); the result and the error are those of searching each
-// member name on its own, one after another. Fails like LDAPGetGroups; the first failed account
+// never empty. The group search pages past a size limit and member lists sent in ranges are
+// completed first, as for LDAPGetGroups. A name listed by several groups is resolved once,
+// mostly in searches shared by many names (see ResolveMemberNames); the result and the error
+// are those of searching each member name on its own, one after another. Fails like LDAPGetGroups; the first failed account
 // search in group and member order fails the whole lookup, and the searches still outstanding
 // are abandoned. `progress` hears of the ranged member lists completed, then of the member
 // names resolved.
