@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Measures peak memory and time of `members` on two groups of 2,000,001 member names (names of
 # 8 and of 32 bytes; every thousandth has an account) beside `ldapsearch` reading the same group
-# entry, through a throw-away TLS slapd on loopback. Prints one table.
-# Usage: big_group_memory.sh [tool]   (default: builds build-bench/zelk-ldap-query)
+# entry, through a throw-away TLS slapd on loopback. Prints one table. With a reference tool
+# (another build of the program), every report must also equal that tool's byte for byte.
+# Usage: big_group_memory.sh [tool [reference-tool]]   (default: builds build-bench/zelk-ldap-query)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tool=${1:-}
+reference=${2:-}
 if [ -z "$tool" ]; then
   scripts/setup.sh
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_BUILD_BENCH=ON \
@@ -39,7 +41,7 @@ export ZELK_LDAP_BINDPASS=$password
 measure() {
   /usr/bin/time -f '%M %e' -o "$workdir/time" "$@" >/dev/null 2>"$workdir/stderr" ||
     { cat "$workdir/stderr" >&2; exit 1; }
-  awk '{ printf "%.1f %.2f", $1 / 1024, $2 }' "$workdir/time"
+  awk '{ printf "%.1f %.2f\n", $1 / 1024, $2 }' "$workdir/time"
 }
 
 echo "| group | form | tool peak RSS | tool wall | ldapsearch peak RSS | ldapsearch wall | RSS / ldapsearch |"
@@ -53,6 +55,11 @@ for group in bench-names8 bench-names32; do
     args=(members "$group")
     [ "$form" = JSON ] && args=(--json "${args[@]}")
     read -r rss wall < <(measure "$tool" "${args[@]}")
+    if [ -n "$reference" ]; then
+      mine=$("$tool" "${args[@]}" | sha256sum)
+      theirs=$("$reference" "${args[@]}" | sha256sum)
+      [ "$mine" = "$theirs" ] || { echo "$group $form: the reports differ" >&2; exit 1; }
+    fi
     ratio=$(awk -v a="$rss" -v b="$floor_rss" 'BEGIN { printf "%.2f", a / b }')
     echo "| $group | $form | $rss MiB | $wall s | $floor_rss MiB | $floor_wall s | $ratio |"
   done

@@ -41,12 +41,31 @@ zelk_program_output(_zelk-ldap-query completion zsh)
 zelk_program_output(zelk-ldap-query.fish completion fish)
 zelk_program_output(zelk-ldap-query.yaml dumpconfigyaml)
 zelk_gzip(${ZELK_MANUAL_PAGE} zelk-ldap-query.1.gz)
+
+# The installed README names this build's organisation names and contact, never the defaults
+# (cmake/InstalledReadme.cmake).
+set(zelk_readme_script ${CMAKE_CURRENT_SOURCE_DIR}/cmake/InstalledReadme.cmake)
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/readme_organisation.md.in
+               ${zelk_share_dir}/readme_organisation.md @ONLY)
+add_custom_command(
+  OUTPUT ${zelk_share_dir}/README.md
+  COMMAND ${CMAKE_COMMAND} -DREADME=${CMAKE_CURRENT_SOURCE_DIR}/README.md
+          -DSECTION=${zelk_share_dir}/readme_organisation.md -DOUTPUT=${zelk_share_dir}/README.md
+          -DDEFAULT_COMPONENTS=${zelk_default_domain_components}
+          -DCOMPONENTS=${ZELK_DOMAIN_COMPONENTS}
+          -DDEFAULT_SERVER=${zelk_default_server} -DSERVER=${ZELK_DEFAULT_SERVER}
+          -P ${zelk_readme_script}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/README.md ${zelk_share_dir}/readme_organisation.md
+          ${zelk_readme_script}
+  COMMENT "Writing the installed README.md"
+  VERBATIM)
 zelk_gzip(${CMAKE_CURRENT_SOURCE_DIR}/packaging/changelog changelog.gz)
 
 add_custom_target(zelk_installed_files ALL DEPENDS
   ${zelk_share_dir}/zelk-ldap-query.bash ${zelk_share_dir}/_zelk-ldap-query
   ${zelk_share_dir}/zelk-ldap-query.fish ${zelk_share_dir}/zelk-ldap-query.yaml
-  ${zelk_share_dir}/zelk-ldap-query.1.gz ${zelk_share_dir}/changelog.gz)
+  ${zelk_share_dir}/zelk-ldap-query.1.gz ${zelk_share_dir}/changelog.gz
+  ${zelk_share_dir}/README.md)
 
 set(zelk_bash_dir ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 set(zelk_fish_dir ${CMAKE_INSTALL_DATADIR}/fish/vendor_completions.d)
@@ -72,9 +91,16 @@ install(FILES ${zelk_share_dir}/zelk-ldap-query.bash DESTINATION ${zelk_bash_dir
 install(CODE "file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/\${zelk_zsh_dir}\"
   TYPE FILE FILES [[${zelk_share_dir}/_zelk-ldap-query]])")
 install(FILES ${zelk_share_dir}/zelk-ldap-query.fish DESTINATION ${zelk_fish_dir})
-install(FILES README.md LICENSE packaging/copyright ${zelk_share_dir}/changelog.gz
+install(FILES ${zelk_share_dir}/README.md LICENSE packaging/copyright ${zelk_share_dir}/changelog.gz
         DESTINATION ${zelk_doc_dir})
 install(FILES ${zelk_share_dir}/zelk-ldap-query.yaml DESTINATION ${zelk_doc_dir}/examples)
+
+# Runs last: mkdir applies the umask to the mode CMake asks for, so under umask 077 the folders
+# this install created would be closed to everyone but their owner; give them 0755.
+install(CODE "foreach(dir IN LISTS ZELK_CREATED_DIRS)
+    file(CHMOD \"\$ENV{DESTDIR}\${dir}\" DIRECTORY_PERMISSIONS
+         OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endforeach()")
 
 # Removes what the last install from this build folder wrote, and the folders it created.
 add_custom_target(uninstall

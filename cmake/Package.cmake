@@ -2,8 +2,9 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zelk-ldap-query)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "ZELK Identity Team")
-set(CPACK_PACKAGE_CONTACT "ZELK Identity Team <idm@example.org>")
+# The maintainer is the configured contact (cmake/Organisation.cmake).
+set(CPACK_PACKAGE_VENDOR "${ZELK_CONTACT_NAME}")
+set(CPACK_PACKAGE_CONTACT "${ZELK_CONTACT}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "look up POSIX groups and their members in an LDAP directory")
@@ -25,7 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS ca-certificates)  # the CA bundle the client's settings name
-# The same commit gives the same package: file times clamped to SOURCE_DATE_EPOCH.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/ClampFileTimes.cmake)
+# The same commit gives the same package whoever builds it, whenever and under whatever umask:
+# file modes normalised, file times clamped to SOURCE_DATE_EPOCH.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/NormaliseFileModes.cmake
+    ${CMAKE_CURRENT_SOURCE_DIR}/cmake/ClampFileTimes.cmake)
 
 include(CPack)

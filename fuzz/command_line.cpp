@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/command_tree.hpp"
+#include "connection/connect.hpp"
 #include "checks.hpp"
 #include "cli/runner.hpp"
 #include "config/config.hpp"
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Config config = DefaultConfig();
   QueryOptions query_options;
-  cli::App app = BuildCommandTree(config, query_options);
+  cli::App app = BuildCommandTree(config, query_options, kAnswerSilenceBound);
   int connecting_runs = 0;
   StubConnectingActions(app.root, connecting_runs);
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the program once more with other organisation names and checks that nothing still
-# holds the defaults: configures build-names/ with ZELK_DOMAIN_COMPONENTS=dc=corp,dc=acme,dc=test
-# and ZELK_DEFAULT_SERVER=ldap.corp.acme.test, runs the end-to-end tests against test
-# directories served below that suffix, runs the manual page's examples on the demo directory
-# moved below it, and checks that
-# configure refuses names that would break the program's strings or the manual page.
+# holds the defaults: configures build-names/ with ZELK_DOMAIN_COMPONENTS=dc=corp,dc=acme,dc=test,
+# ZELK_DEFAULT_SERVER=ldap.corp.acme.test and ZELK_CONTACT="Acme Directory Services
+# <ldap-help@corp.acme.test>", checks the help, the manual page, the installed README and the
+# package's configuration, runs the end-to-end tests against test directories served below
+# that suffix, runs the manual page's examples on the demo directory moved below it, and checks
+# that configure refuses names that would break the program's strings, the manual page or the
+# package's control file.
 #   scripts/other_names_test.sh
 # Takes a few minutes on top of the build (which ccache shares with build/).
 set -euo pipefail
@@ -12,6 +14,9 @@ cd "$(dirname "$0")/.."
 
 readonly kDomainComponents=dc=corp,dc=acme,dc=test
 readonly kServer=ldap.corp.acme.test
+readonly kContactName="Acme Directory Services"
+readonly kContactMail=ldap-help@corp.acme.test
+readonly kContact="$kContactName <$kContactMail>"
 build=build-names
 
 fail() { echo "other_names_test.sh: FAIL: $*" >&2; exit 1; }
@@ -19,12 +24,13 @@ step() { echo "other_names_test.sh: $*" >&2; }
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-step "configure and build $build with $kDomainComponents and $kServer"
+step "configure and build $build with $kDomainComponents, $kServer and $kContact"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
-  -DZELK_DOMAIN_COMPONENTS="$kDomainComponents" -DZELK_DEFAULT_SERVER="$kServer" >/dev/null
+  -DZELK_DOMAIN_COMPONENTS="$kDomainComponents" -DZELK_DEFAULT_SERVER="$kServer" \
+  -DZELK_CONTACT="$kContact" >/dev/null
 cmake --build "$build" >/dev/null
 
-step "the program, its template and its manual page carry the other names"
+step "the program, its template, its manual page, the README and the package carry the other names"
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 template=$(HOME=$home "$build/zelk-ldap-query" dumpconfigyaml)
@@ -33,35 +39,63 @@ serverport: 636
 binddn: uid=EDIT-THIS-ENTRY,ou=ProxyUser,ou=IDM,$kDomainComponents
 bindpassword: insert your password here
 emptystringindicator: ∅" ] || fail "dumpconfigyaml prints: $template"
-HOME=$home "$build/zelk-ldap-query" --help | grep -qF "(default: \"$kServer\")" ||
+help=$(HOME=$home "$build/zelk-ldap-query" --help)
+grep -qF "(default: \"$kServer\")" <<<"$help" ||
   fail "the help does not show $kServer as the server's default"
+[ "$(sed -n '/^AUTHOR:$/{n;p}' <<<"$help")" = "   $kContact" ] ||
+  fail "the help's author entry is not $kContact: $help"
 cmp -s <(echo "$template") "$build/share/zelk-ldap-query.yaml" ||
   fail "the example configuration differs from dumpconfigyaml"
 page=$(mandoc -T utf8 "$build/man/zelk-ldap-query.1" | sed 's/.\x08//g')
 for name in "ou=unix,ou=IDM,$kDomainComponents" "$kServer"; do
   grep -qF "$name" <<<"$page" || fail "the manual page does not show $name"
 done
-! grep -qE 'dc=example|ldap\.example\.org' <<<"$page" || fail "the manual page still shows a default name"
+grep -qF "Report bugs to $kContactName, $kContactMail." <<<"$(tr -s ' \n' '  ' <<<"$page")" ||
+  fail "the manual page's REPORTING BUGS does not name $kContact"
+kDefaults='dc=example|DC=example|ldap\.example\.org|idm@example\.org|ZELK Identity Team'
+! grep -qE "$kDefaults" <<<"$page" || fail "the manual page still shows a default name"
+# The README an install puts into the documentation folder, and the package's maintainer.
+readme=$build/share/README.md
+for text in "below \`ou=unix,ou=IDM,$kDomainComponents\`" "server \`$kServer\`" \
+    "Questions and bug reports go to $kContact." "servername: $kServer"; do
+  grep -qF "$text" "$readme" || fail "the installed README does not say: $text"
+done
+! grep -nE "$kDefaults" "$readme" >&2 || fail "the installed README still shows a default name"
+grep -qxF "set(CPACK_DEBIAN_PACKAGE_MAINTAINER \"$kContact\")" "$build/CPackConfig.cmake" ||
+  fail "the package's maintainer is not $kContact"
+! grep -E "$kDefaults" "$build/CPackConfig.cmake" >&2 ||
+  fail "the package's configuration still holds a default name"
 
 # Every suite that runs lookups against a real slapd, which serves the test directories below
-# the configured components; only the help texts' test pins the default server name.
+# the configured components; only the help texts' test pins the default server name. The
+# connection tests that wait out the 60- and 120-second bounds (suites named Slow*) mostly wait,
+# so they run beside the others.
 step "end-to-end tests against directories below $kDomainComponents"
-"$build/tests/connection_tests" --gtest_brief=1
+"$build/tests/connection_tests" --gtest_brief=1 --gtest_filter='Slow*' >"$home/slow.log" 2>&1 &
+slow_tests=$!
+trap 'kill "$slow_tests" 2>/dev/null || true; rm -rf "$home"' EXIT
+"$build/tests/connection_tests" --gtest_brief=1 --gtest_filter='-Slow*'
 "$build/tests/directory_tests" --gtest_brief=1
 "$build/tests/report_tests" --gtest_brief=1
 "$build/tests/app_tests" --gtest_brief=1 --gtest_filter='-HelpOutputTest.RootHelp*:HelpOutputTest.CommandHelp*'
+slow_status=0
+wait "$slow_tests" || slow_status=$?
+cat "$home/slow.log"
+[ "$slow_status" -eq 0 ] || fail "the connection tests named Slow* failed"
 
 step "the manual page's examples, on the demo directory below $kDomainComponents"
 scripts/manual_examples_test.sh "$build/zelk-ldap-query" "$build/man/zelk-ldap-query.1"
 
-step "configure refuses names that would break a string literal or the manual page"
+step "configure refuses names that would break a string literal, the manual page or the control file"
 refused() {
   local variable=$1 value=$2 out
   if out=$(cmake -S . -B "$home/refused" -G Ninja -DZELK_BUILD_TESTS=OFF \
         -D"$variable=$value" 2>&1); then
     fail "configure accepted $variable=$value"
   fi
-  grep -qF "$variable is \"$value\"" <<<"$out" || fail "configure does not name $variable: $out"
+  # CMake wraps its message at spaces; a value of single spaces reads the same unwrapped.
+  grep -qF "$variable is \"$value\"" <<<"$(tr -s ' \n' '  ' <<<"$out")" ||
+    fail "configure does not name $variable: $out"
   rm -rf "$home/refused"
 }
 for value in 'dc=ex"ample,dc=org' 'dc=a\b,dc=org' 'dc=example,dc=org\n.SH' 'ou=x,dc=org' \
@@ -71,5 +105,13 @@ done
 for value in 'ldap example.org' 'ldap"x.org' '.TH' 'ldap.example.org\' 'ldap.-x.org' \
     'ldaps://ldap.example.org' '::1' ''; do
   refused ZELK_DEFAULT_SERVER "$value"
+done
+for value in 'Acme' '<help@acme.test>' 'Acme help@acme.test' 'Acme "IT" <help@acme.test>' \
+    'Acme\IT <help@acme.test>' 'Acme, IT <help@acme.test>' 'Acme;IT <help@acme.test>' \
+    '.TH x <help@acme.test>' 'Acme <help@acme>' 'Acme <help@@acme.test>' 'Acme <he lp@acme.test>' \
+    'Acme <help..desk@acme.test>' 'Acme <help@-acme.test>' 'Acme <help@acme.test> x' \
+    'Acme <help@acme.test>\n.SH' 'Ácme <help@acme.test>' '' \
+    "$(printf 'A%.0s' {1..65}) <help@acme.test>" "Acme <$(printf 'h%.0s' {1..65})@acme.test>"; do
+  refused ZELK_CONTACT "$value"
 done
 step "passed"

@@ -10,7 +10,7 @@
 # commit gives the same package wherever and whenever it is built.
 # Lintian runs as the unprivileged user nobody on a copy of the package; its report goes to
 # standard error. The last line on standard output is the path of the package. Fails when
-# lintian reports an error. Lintian's report is also kept in build-dir/lintian.txt.
+# lintian reports an error or a warning. Lintian's report is also kept in build-dir/lintian.txt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-package}
@@ -34,7 +34,10 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" --parallel "$(nproc)" --target zelk-ldap-query zelk_installed_files >&2
 rm -f "$build"/zelk-ldap-query_*.deb
-(cd "$build" && cpack -G DEB >&2)
+# CPack writes the modes of the files it creates (the members of the .deb's ar archive) into
+# the package; under the caller's umask they would differ from one builder to the next. The
+# staged tree's own modes are set by cmake/NormaliseFileModes.cmake, whoever runs CPack.
+(cd "$build" && umask 022 && cpack -G DEB >&2)
 deb=$(ls "$(cd "$build" && pwd)"/zelk-ldap-query_*.deb)
 
 # Lintian warns when it runs as root; it reads a copy that the user nobody may read.
@@ -49,9 +52,9 @@ if [ "$(id -u)" -eq 0 ]; then
               env HOME="$lintian_dir")
 fi
 status=0
-(cd "$lintian_dir" && "${lintian_as[@]}" lintian --fail-on error --display-info \
+(cd "$lintian_dir" && "${lintian_as[@]}" lintian --fail-on error,warning --display-info \
   "$lintian_dir/$(basename "$deb")") >"$build/lintian.txt" 2>&1 || status=$?
 cat "$build/lintian.txt" >&2
-[ "$status" -eq 0 ] && echo "lintian: no errors" >&2
-[ "$status" -eq 0 ] || { echo "package.sh: lintian reports errors" >&2; exit 1; }
+[ "$status" -eq 0 ] && echo "lintian: no errors or warnings" >&2
+[ "$status" -eq 0 ] || { echo "package.sh: lintian reports errors or warnings" >&2; exit 1; }
 echo "$deb"

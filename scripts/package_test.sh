@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the last commit twice, in two fresh clones in different folders
-# one after the other, and checks that both are the same bytes; checks the hardening of the
-# packaged program (hardening-check, lintian); installs the package with dpkg and checks the
+# one after the other, the first under umask 022 and the second under umask 077, and checks
+# that both are the same bytes and that every file and folder in them has the mode it should;
+# checks the hardening of the packaged program (hardening-check, lintian, which may report no
+# warning); installs the package with dpkg and checks the
 # installed tool as a user meets it: the program answers and looks up a test directory, man
 # finds the page and every example in it works as typed on the demo directory, bash, zsh and
 # fish load their completions by themselves; then removes the
 # package and checks that every installed file is gone. Also checks the README's build
-# dependency line, and a source install and uninstall into a staging folder (DESTDIR).
+# dependency line, and a source install under umask 077 and uninstall into a staging folder
+# (DESTDIR).
 # Needs root. Uncommitted changes are not part of what it builds.
 #   scripts/package_test.sh
 set -euo pipefail
@@ -42,23 +45,46 @@ done
 apt-get install --simulate --no-install-recommends "${readme_packages[@]}" >/dev/null ||
   fail "apt-get cannot install the README's packages"
 
-step "the package built twice, apart in place and time, is the same"
+# Every folder 0755, the program 0755, every other file 0644, all owned by root, whatever the
+# umask of the build: dpkg installs the modes the package holds. The members of the .deb
+# itself (an ar archive) are 0644 too.
+check_modes() {
+  local listing line mode owner path
+  listing=$(ar tv "$1") || fail "cannot list $1"
+  ! grep -v '^rw-r--r-- 0/0 ' <<<"$listing" >&2 || fail "$(basename "$1") holds members of other modes"
+  listing=$({ dpkg-deb --ctrl-tarfile "$1" | tar -tv; dpkg-deb --contents "$1"; }) ||
+    fail "cannot list $1"
+  while read -r line; do
+    read -r mode owner _ _ _ path <<<"$line"
+    [ "$owner" = root/root ] || fail "$path in $(basename "$1") is owned by $owner"
+    case $path in
+      */) [ "$mode" = drwxr-xr-x ] ;;
+      ./usr/bin/zelk-ldap-query) [ "$mode" = -rwxr-xr-x ] ;;
+      *) [ "$mode" = -rw-r--r-- ] ;;
+    esac || fail "$path in $(basename "$1") has mode $mode"
+  done <<<"$listing"
+}
+
+step "the package built twice, apart in place, time and umask, is the same"
 # Each build starts from a fresh clone, so no earlier build's cache or flags leak in. The
-# first may use ccache; the second compiles everything again, later, in another folder.
+# first may use ccache; the second compiles everything again, later, in another folder, and
+# clones and builds under umask 077, as a cautious administrator's shell does.
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
   step "note: uncommitted changes are not part of the package built here"
-git clone -q . "$work/first/zelk-ldap-query"
-deb=$("$work/first/zelk-ldap-query/scripts/package.sh" | tail -n 1)
+deb=$(umask 022 && git clone -q . "$work/first/zelk-ldap-query" &&
+  "$work/first/zelk-ldap-query/scripts/package.sh" | tail -n 1)
 sleep 2
-git clone -q . "$work/second/place/zelk-ldap-query"
-second=$(CCACHE_DISABLE=1 "$work/second/place/zelk-ldap-query/scripts/package.sh" | tail -n 1)
+second=$(umask 077 && git clone -q . "$work/second/place/zelk-ldap-query" &&
+  CCACHE_DISABLE=1 "$work/second/place/zelk-ldap-query/scripts/package.sh" | tail -n 1)
 [ "$(basename "$deb")" = "$(basename "$second")" ] || fail "the two builds name their packages differently"
 if ! cmp "$deb" "$second" >&2; then
   mkdir -p build-package-compare
   cp "$deb" build-package-compare/first.deb
   cp "$second" build-package-compare/second.deb
-  fail "two builds of the same commit give different packages (kept in build-package-compare/)"
+  fail "the builds under umask 022 and 077 give different packages (kept in build-package-compare/)"
 fi
+check_modes "$deb"
+check_modes "$second"
 # The build time in the program's build texts is the time of the commit.
 build_date=$(date -u -d "@$(git log -1 --format=%ct)" +%Y-%m-%dT%H:%M:%SZ)
 grep -qF "kDate = \"$build_date\"" "$work/first/zelk-ldap-query/build-package/generated/build_info.hpp" ||
@@ -67,10 +93,20 @@ grep -qF "kDate = \"$build_date\"" "$work/first/zelk-ldap-query/build-package/ge
 step "hardening of the packaged program"
 mkdir "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
-# Debian 12's C library start files carry no control-flow protection marks, so the linker
-# leaves them off every program however it was compiled; that line is left out.
-hardening-check --nocfprotection "$work/unpacked$kProgram" >&2 ||
-  fail "hardening-check finds an unhardened program"
+# The report exactly as the README quotes it. The program is compiled with -fcf-protection,
+# but Debian 12's C library start files (Scrt1.o, crti.o, crtn.o) carry no control-flow
+# protection marks, so the linker leaves them off the program. The stack clash probes are
+# compiled in too, but GCC 12 emits them in a sequence that hardening-check does not
+# recognise.
+hardening=$(hardening-check "$work/unpacked$kProgram" | tail -n +2) || true
+[ "$hardening" = " Position Independent Executable: yes
+ Stack protected: yes
+ Fortify Source functions: yes (some protected functions found)
+ Read-only relocations: yes
+ Immediate binding: yes
+ Stack clash protection: unknown, no -fstack-clash-protection instructions found
+ Control flow integrity: no, not found!" ] ||
+  fail "hardening-check reports otherwise than the README says: $hardening"
 for tag in hardening-no-bindnow hardening-no-fortify-functions hardening-no-relro hardening-no-pie; do
   ! grep -q "$tag" "$work/first/zelk-ldap-query/build-package/lintian.txt" ||
     fail "lintian reports $tag"
@@ -107,6 +143,13 @@ version=$(dpkg-query -W -f='${Version}' zelk-ldap-query)
 cmp -s <("${run_env[@]}" zelk-ldap-query dumpconfigyaml) \
   /usr/share/doc/zelk-ldap-query/examples/zelk-ldap-query.yaml ||
   fail "the example configuration differs from dumpconfigyaml"
+# One contact, configured at build time: the package's maintainer is the help's author, and
+# the installed README sends bug reports there.
+maintainer=$(dpkg-query -W -f='${Maintainer}' zelk-ldap-query)
+author=$("${run_env[@]}" zelk-ldap-query --help | sed -n '/^AUTHOR:$/{n;s/^   //p}')
+[ "$author" = "$maintainer" ] || fail "the help names the author $author, the package $maintainer"
+grep -qF "Questions and bug reports go to $maintainer." /usr/share/doc/zelk-ldap-query/README.md ||
+  fail "the installed README does not send bug reports to $maintainer"
 
 step "members lookup against a test directory"
 port=$(tests/fixtures/slapd.sh start "$work/slapd" tests/fixtures/directory.ldif)
@@ -177,13 +220,18 @@ while read -r path; do
     fail "dpkg -r left $path"
   fi
 done <"$work/files"
-step "source install into a staging folder (DESTDIR), then the uninstall target"
+step "source install under umask 077 into a staging folder (DESTDIR), then the uninstall target"
 # The package's build folder installs under /usr/local. A folder that exists before the install
-# stays; every file and every folder the install created goes again.
+# stays; every file and every folder the install created goes again. Whatever the umask of the
+# install, every user can read what it installed and run the program.
 source_build=$work/first/zelk-ldap-query/build-package
 stage=$work/stage
-mkdir -p "$stage/usr/local/share/man"
-DESTDIR=$stage cmake --install "$source_build" --strip >&2
+(umask 022 && mkdir -p "$stage/usr/local/share/man")
+(umask 077 && DESTDIR=$stage cmake --install "$source_build" --strip >&2)
+closed=$(cd "$stage" && find ./usr \( -type d ! -perm 0755 \) -o \
+  \( -type f ! -path ./usr/local/bin/zelk-ldap-query ! -perm 0644 \) -o \
+  \( -path ./usr/local/bin/zelk-ldap-query ! -perm 0755 \) | tr '\n' ' ')
+[ -z "$closed" ] || fail "the source install under umask 077 gives other modes to: $closed"
 for path in bin/zelk-ldap-query share/man/man1/zelk-ldap-query.1.gz \
     share/bash-completion/completions/zelk-ldap-query share/zsh/site-functions/_zelk-ldap-query \
     share/fish/vendor_completions.d/zelk-ldap-query.fish share/doc/zelk-ldap-query/README.md \

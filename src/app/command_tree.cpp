@@ -4,6 +4,7 @@
 #include "app/actions.hpp"
 #include "build_info.hpp"
 #include "common/secret_marker.hpp"
+#include "organisation.hpp"
 
 namespace {
 
@@ -70,13 +71,15 @@ std::string ConfigFilesDescription() {
 
 }  // namespace
 
-cli::App BuildCommandTree(Config& config, QueryOptions& query_options) {
+cli::App BuildCommandTree(Config& config, QueryOptions& query_options,
+                          std::chrono::seconds silence_bound) {
   cli::Command groups{.name = "groups",
                       .aliases = {"showgroups", "g"},
                       .usage = "List all groups an account is a member of",
                       .usage_text = "groups [accountname]",
-                      .action = [&config, &query_options](const cli::Invocation& invocation) {
-                        return GroupsAction(invocation, config, query_options);
+                      .action = [&config, &query_options,
+                                 silence_bound](const cli::Invocation& invocation) {
+                        return GroupsAction(invocation, config, query_options, silence_bound);
                       }};
   cli::Command members{.name = "members",
                        .aliases = {"showmembers", "m"},
@@ -87,8 +90,9 @@ cli::App BuildCommandTree(Config& config, QueryOptions& query_options) {
                                     .usage = "Use a wildcard search for group names",
                                     .default_value = false,
                                     .destination = &query_options.Wildcard}},
-                       .action = [&config, &query_options](const cli::Invocation& invocation) {
-                         return MembersAction(invocation, config, query_options);
+                       .action = [&config, &query_options,
+                                 silence_bound](const cli::Invocation& invocation) {
+                         return MembersAction(invocation, config, query_options, silence_bound);
                        }};
   cli::Command dumpconfigyaml{.name = "dumpconfigyaml",
                               .usage = "Write an empty YAML config to stdout and exit",
@@ -100,6 +104,6 @@ cli::App BuildCommandTree(Config& config, QueryOptions& query_options) {
                .options = GlobalOptions(config, query_options),
                .subcommands = {std::move(groups), std::move(members), std::move(dumpconfigyaml)}},
       .version = build_info::kVersion,
-      .author = "ZELK Identity Team <idm@example.org>",
+      .author = kContact,
       .copyright = "MIT License. Copyright (c) 2026 ZELK Identity Team"};
 }

@@ -10,11 +10,11 @@
 #include "report/json_report.hpp"
 
 Result<void> GroupsAction(const cli::Invocation& invocation, const Config& config,
-                          const QueryOptions& query_options) {
+                          const QueryOptions& query_options, std::chrono::seconds silence_bound) {
   CheckConfig(config);
   auto account = FirstSearchString(invocation.args, "Please specify a username to search for");
   if (!account) LogFatal(account.error().text);
-  LDAPSession connection = LDAPConnect(config);
+  LDAPSession connection = LDAPConnect(config, silence_bound);
   const std::unique_ptr<ProgressLine> progress = StartProgressLine();
   auto groups = LDAPGetGroups(connection, *account, *progress);
   progress->Erase();  // before the report or the diagnostic, which then start on a clean line

@@ -14,29 +14,26 @@
 #include "report/member_report.hpp"
 
 Result<void> MembersAction(const cli::Invocation& invocation, const Config& config,
-                           const QueryOptions& query_options) {
+                           const QueryOptions& query_options, std::chrono::seconds silence_bound) {
   CheckConfig(config);
   auto group = FirstSearchString(invocation.args, "Please specify a group name to search for");
   if (!group) LogFatal(group.error().text);
-  LDAPSession connection = LDAPConnect(config);
+  LDAPSession connection = LDAPConnect(config, silence_bound);
   const std::unique_ptr<ProgressLine> progress = StartProgressLine();
-  // The report takes the records as the lookup resolves them; the progress line goes before
-  // the first byte of the report or the diagnostic, which then start on a clean line.
-  auto look_up = [&](GroupsWithMembersSink& report) {
-    auto found = LDAPGetMembers(connection, *group, query_options.Wildcard, report, *progress);
-    progress->Erase();
-    if (!found) ReportLookupError(found.error(), LookupCommand::Members, *group);
-  };
+  auto found = LDAPResolveMembers(connection, *group, query_options.Wildcard, *progress);
+  progress->Erase();  // before the report or the diagnostic, which then start on a clean line
+  if (!found) ReportLookupError(found.error(), LookupCommand::Members, *group);
+  // The records go to the report one by one, so that no list of them all is ever made.
   switch (query_options.Format) {
     case OutputFormat::OutputPretty: {
       PrettyGroupsWithMembersReport report(StdoutReportTools());
-      look_up(report);
+      found->Deliver(report);
       report.Finish(WriteStandardOutput);
       break;
     }
     case OutputFormat::OutputJSON: {
-      JSONGroupsWithMembersReport report(WriteStandardOutput, [&] { progress->Erase(); });
-      look_up(report);
+      JSONGroupsWithMembersReport report(WriteStandardOutput);
+      found->Deliver(report);
       report.Finish();
       break;
     }

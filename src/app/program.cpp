@@ -19,7 +19,7 @@
 
 namespace {
 
-int RunProgramSteps(int argc, char** argv) {
+int RunProgramSteps(int argc, char** argv, std::chrono::seconds silence_bound) {
   const bool output_closed = OpenMissingStandardDescriptors();
   DisableCoreDumps();
   // A reader that goes away early (a pager, `head`) shows as a failed write, which ends the
@@ -38,7 +38,7 @@ int RunProgramSteps(int argc, char** argv) {
   StoreBuildMetadata();
   LoadStartupConfig();
   QueryOptions query_options;
-  const cli::App app = BuildCommandTree(GlobalConfig(), query_options);
+  const cli::App app = BuildCommandTree(GlobalConfig(), query_options, silence_bound);
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   cli::RunContext context = cli::ProcessRunContext();
   // A password given as an option is blanked in the argument memory once read; `args` holds
@@ -55,12 +55,12 @@ int RunProgramSteps(int argc, char** argv) {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, std::chrono::seconds silence_bound) {
   // The steps with failures of their own (the lookups) turn memory that runs out into their
   // own failure line; anywhere else, such as while parsing or printing, it ends the run here,
   // once unwinding has released what the step held.
   try {
-    return RunProgramSteps(argc, argv);
+    return RunProgramSteps(argc, argv, silence_bound);
   } catch (const std::bad_alloc&) {
     LogFatal(OutOfMemory().text);
   }

@@ -1,5 +1,5 @@
-// The error value every fallible operation returns: its full text, an optional kind a
-// caller may test for, and the cause it wraps.
+// The error value every fallible operation returns: its full text, an optional kind and result
+// code a caller may test for, and the cause it wraps.
 #pragma once
 
 #include <expected>
@@ -18,6 +18,7 @@ struct Error {
   std::string text;                      // full text: own words followed by the cause's text
   std::optional<LookupErrorKind> kind;   // what a caller may test for
   std::shared_ptr<const Error> cause;    // why; null at the root
+  std::optional<int> result_code = {};   // the LDAP result code of a directory result error
 
   // A root error with the given text and no kind.
   static Error Plain(std::string text) { return Error{std::move(text), std::nullopt, nullptr}; }
@@ -34,6 +35,14 @@ struct Error {
       if (e->kind == wanted) return true;
     }
     return false;
+  }
+
+  // The result code of this error or of the first cause inside it that carries one.
+  std::optional<int> ResultCode() const {
+    for (const Error* e = this; e != nullptr; e = e->cause.get()) {
+      if (e->result_code) return e->result_code;
+    }
+    return std::nullopt;
   }
 };
 

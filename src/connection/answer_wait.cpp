@@ -1,16 +1,124 @@
-// Waits for answers in slices, checking the server's silence between them.
+// Waits for answers in slices, checking the server's progress between them, and keeps what the
+// socket layers report of it.
 #include "connection/answer_wait.hpp"
 
 #include <ldap.h>
+#include <sys/socket.h>
 #include <sys/time.h>
 
 #include <algorithm>
-#include <chrono>
-#include <optional>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <utility>
 
-#include "connection/answer_silence.hpp"
-#include "connection/client_error.hpp"
-#include "connection/message_size_limit.hpp"
+#include "connection/result_error.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A blocked read or write returns after this part of the bound, so a wait notices the bound
+// within a slice of it.
+constexpr int kSlicesPerBound = 8;
+
+Error WatchError(const std::string& what) {
+  return NetworkError("cannot watch the connection for silence: " + what);
+}
+
+Error BoundError(const std::string& what, std::chrono::seconds bound) {
+  return LDAPResultError(PublicCode(LDAP_TIMEOUT),
+                         what + " for " + std::to_string(bound.count()) + " seconds");
+}
+
+}  // namespace
+
+Result<void> AnswerWatch::LimitSocket(LDAP* handle) const {
+  Sockbuf* socket = nullptr;
+  if (ldap_get_option(handle, LDAP_OPT_SOCKBUF, &socket) != LDAP_OPT_SUCCESS || socket == nullptr) {
+    return std::unexpected(WatchError("the connection has no socket"));
+  }
+  int fd = -1;
+  ber_sockbuf_ctrl(socket, LBER_SB_OPT_GET_FD, &fd);
+  // Without these, a read inside a message that stops half-way, or a write to a server that
+  // stopped reading, would block for good: the client finishes a message once it has begun.
+  // The send-bound layer of the socket stack keeps writing until the bound has passed.
+  const auto slice =
+      std::chrono::duration_cast<std::chrono::microseconds>(bound_) / kSlicesPerBound;
+  const timeval slice_time{static_cast<time_t>(slice.count() / 1000000),
+                           static_cast<suseconds_t>(slice.count() % 1000000)};
+  for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {
+    if (setsockopt(fd, SOL_SOCKET, option, &slice_time, sizeof slice_time) != 0) {
+      return std::unexpected(WatchError(std::strerror(errno)));
+    }
+  }
+  return {};
+}
+
+void AnswerWatch::Expect(int message_id) {
+  const std::lock_guard lock(mutex_);
+  outstanding_.push_back(message_id);
+}
+
+void AnswerWatch::Forget(int message_id) {
+  const std::lock_guard lock(mutex_);
+  std::erase(outstanding_, message_id);
+}
+
+bool AnswerWatch::Outstanding(int message_id) const {
+  const std::lock_guard lock(mutex_);
+  return std::ranges::find(outstanding_, message_id) != outstanding_.end();
+}
+
+Clock::time_point AnswerWatch::ProgressSince(Clock::time_point since) const {
+  const std::lock_guard lock(mutex_);
+  return std::max(since, last_progress_);
+}
+
+std::optional<Error> AnswerWatch::GivenUp() const {
+  const std::lock_guard lock(mutex_);
+  return given_up_;
+}
+
+Error AnswerWatch::GiveUpWaiting() {
+  const std::lock_guard lock(mutex_);
+  if (!given_up_) given_up_ = BoundError("no answer from the server", bound_);
+  return *given_up_;
+}
+
+void AnswerWatch::GiveUpSending() {
+  const std::lock_guard lock(mutex_);
+  if (!given_up_) given_up_ = BoundError("nothing could be sent to the server", bound_);
+}
+
+void AnswerWatch::NoteAnswerBytes(std::size_t count) {
+  const std::lock_guard lock(mutex_);
+  bytes_since_progress_ += count;
+  if (bytes_since_progress_ >= kProgressBytes) NoteProgress();
+}
+
+void AnswerWatch::NoteCompleted(int message_id) {
+  const std::lock_guard lock(mutex_);
+  // Only the first final answer completes a request: repeating it is no progress.
+  if (std::erase(outstanding_, message_id) > 0) NoteProgress();
+}
+
+void AnswerWatch::NoteProgress() {
+  bytes_since_progress_ = 0;
+  last_progress_ = Clock::now();
+}
+
+std::optional<Error> AnswerWatch::RefusalError() const {
+  if (!refused_) return std::nullopt;
+  return LDAPReadError("the server's answer of " + std::to_string(refused_length_.load()) +
+                       " bytes is larger than the " +
+                       std::to_string(kMaxAnswerBytes / (1024 * 1024)) + " MiB limit");
+}
+
+void AnswerWatch::NoteRefused(std::uint64_t length) {
+  refused_length_ = length;
+  refused_ = true;
+}
 
 void MessageFree::operator()(LDAPMessage* message) const {
   ldap_msgfree(message);
@@ -18,8 +126,6 @@ void MessageFree::operator()(LDAPMessage* message) const {
 }
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // When the client's own time limit for one result, if it has one, ends a wait begun at `start`.
 std::optional<Clock::time_point> ClientDeadline(LDAP* handle, Clock::time_point start) {
@@ -43,11 +149,12 @@ timeval ToTimeval(Clock::duration span) {
 
 }  // namespace
 
-Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, const AnswerWatches& watches) {
+Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, AnswerWatch& watch) {
+  if (auto given_up = watch.GivenUp()) return std::unexpected(std::move(*given_up));
   const Clock::time_point start = Clock::now();
   const std::optional<Clock::time_point> client_deadline = ClientDeadline(handle, start);
   for (;;) {
-    Clock::time_point until = watches.silence.HeardSince(start) + watches.silence.bound();
+    Clock::time_point until = watch.ProgressSince(start) + watch.bound();
     if (client_deadline) until = std::min(until, *client_deadline);
     timeval slice = ToTimeval(until - Clock::now());
     LDAPMessage* raw = nullptr;
@@ -59,13 +166,14 @@ Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, const AnswerWat
     if (type > 0 && raw != nullptr) return MessageHandle(raw, MessageFree{});
     ldap_msgfree(raw);
     if (type != 0) {
-      if (auto refused = watches.size_limit.RefusalError()) return std::unexpected(*refused);
+      if (auto given_up = watch.GivenUp()) return std::unexpected(std::move(*given_up));
+      if (auto refused = watch.RefusalError()) return std::unexpected(*refused);
       return std::unexpected(AwaitError(handle));
     }
     const Clock::time_point now = Clock::now();
     if (client_deadline && now >= *client_deadline) return std::unexpected(AwaitError(handle));
-    if (now >= watches.silence.HeardSince(start) + watches.silence.bound()) {
-      return std::unexpected(watches.silence.SilenceError());
+    if (now >= watch.ProgressSince(start) + watch.bound()) {
+      return std::unexpected(watch.GiveUpWaiting());
     }
   }
 }

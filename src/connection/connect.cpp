@@ -21,8 +21,8 @@ Result<LDAPSession> OpenDirectoryConnection(const Config& config, std::chrono::s
   return session;
 }
 
-LDAPSession LDAPConnect(const Config& config) {
-  auto session = OpenDirectoryConnection(config);
+LDAPSession LDAPConnect(const Config& config, std::chrono::seconds silence) {
+  auto session = OpenDirectoryConnection(config, kConnectBound, silence);
   if (!session) LogFatal(session.error().text);
   return std::move(*session);
 }

@@ -2,24 +2,24 @@
 #include "connection/ldap_session.hpp"
 
 #include <ldap.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/time.h>
 
 #include <atomic>
+#include <cstddef>
+#include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
-#include "connection/answer_silence.hpp"
 #include "connection/answer_wait.hpp"
-#include "connection/client_error.hpp"
 #include "connection/connect_deadline.hpp"
 #include "connection/connect_failure.hpp"
-#include "connection/entry_reader.hpp"
 #include "connection/library_allocations.hpp"
-#include "connection/message_size_limit.hpp"
-#include "connection/read_ahead.hpp"
 #include "connection/result_error.hpp"
-#include "connection/sigpipe_guard.hpp"
+#include "connection/socket_stack.hpp"
 #include "connection/tls_diagnosis.hpp"
 #include "connection/tls_settings.hpp"
 
@@ -30,7 +30,7 @@
 struct ClientHandle {
   ClientHandle(LDAP* handle, std::shared_ptr<ConnectDeadline> bound,
                std::chrono::seconds silence_bound)
-      : raw(handle), deadline(std::move(bound)), silence(silence_bound) {}
+      : raw(handle), deadline(std::move(bound)), watch(silence_bound) {}
   ~ClientHandle() {
     if (!connected) ldap_destroy(raw);
   }
@@ -43,25 +43,160 @@ struct ClientHandle {
   // Why TCP never stood, when the connecting thread found out; written before it hands over
   // its result, so read only once Run returned that result.
   std::optional<std::string> unreachable;
-  AnswerSilence silence;
-  MessageSizeLimit size_limit;
+  AnswerWatch watch;
+  SocketStack stack{diagnosis, watch};
   std::atomic<bool> connected{false};
 
-  AnswerWatches watches() const { return {silence, size_limit}; }
+  // The error of a request that could not be sent: the bound's when a write gave up.
+  Error SendFailure(int rc) { return watch.GivenUp().value_or(SendError(raw, rc)); }
 };
 
 namespace {
 
+
+struct CursorFree {
+  void operator()(BerElement* cursor) const { ber_free(cursor, 0); }
+};
+
+struct ValuesFree {
+  void operator()(berval* values) const { ber_memfree(values); }
+};
+
+// The entry's DN and attributes in the server's order, copied in one pass over the message:
+// asking for values by attribute name would scan the entry again per name. Fails with a
+// decoding error (code 84) when the entry is broken inside its frame, so a partial entry is
+// never taken for a whole one.
+Result<DirectoryEntry> ReadEntry(LDAP* handle, LDAPMessage* message) {
+  DirectoryEntry entry;
+  BerElement* raw_cursor = nullptr;
+  berval text{};
+  const int dn_rc = ldap_get_dn_ber(handle, message, &raw_cursor, &text);
+  const std::unique_ptr<BerElement, CursorFree> cursor(raw_cursor);
+  if (dn_rc != LDAP_SUCCESS) return std::unexpected(DecodingError("malformed search entry"));
+  entry.dn.assign(text.bv_val, text.bv_len);
+  for (;;) {
+    berval* raw_values = nullptr;
+    const int rc = ldap_get_attribute_ber(handle, message, cursor.get(), &text, &raw_values);
+    const std::unique_ptr<berval, ValuesFree> values(raw_values);
+    if (rc != LDAP_SUCCESS) return std::unexpected(DecodingError("malformed search entry"));
+    if (text.bv_val == nullptr) return entry;
+    DirectoryAttribute& attribute = entry.attributes.emplace_back();
+    attribute.name.assign(text.bv_val, text.bv_len);
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+    while (values != nullptr && values.get()[count].bv_val != nullptr) {
+      bytes += values.get()[count].bv_len;
+      ++count;
+    }
+    attribute.values.reserve(count, bytes);
+    for (std::size_t i = 0; i < count; ++i) {
+      attribute.values.push_back({values.get()[i].bv_val, values.get()[i].bv_len});
+    }
+  }
+}
+
+// True when the process ignores SIGPIPE, so a write to a closed connection simply fails.
+bool SigpipeIgnored();
+
+// Turns SIGPIPE from a write to a connection the server has closed into the write error the
+// client then reports, instead of the end of the process: the signal is blocked on this thread
+// while the guard lives, and one raised meanwhile is taken before the old mask returns. A guard
+// that is not `needed` (the process ignores SIGPIPE, as the program does) makes no system call;
+// a member lookup makes two guarded calls per account.
+class SigpipeGuard {
+ public:
+  explicit SigpipeGuard(bool needed);
+  ~SigpipeGuard();
+  SigpipeGuard(const SigpipeGuard&) = delete;
+  SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+
+ private:
+  bool active_ = false;
+  sigset_t pipe_{};
+  sigset_t old_mask_{};
+  bool was_pending_ = false;
+};
+
+bool SigpipeIgnored() {
+  struct sigaction disposition {};
+  sigaction(SIGPIPE, nullptr, &disposition);
+  return disposition.sa_handler == SIG_IGN;
+}
+
+SigpipeGuard::SigpipeGuard(bool needed) : active_(needed) {
+  if (!active_) return;
+  sigemptyset(&pipe_);
+  sigaddset(&pipe_, SIGPIPE);
+  sigset_t pending;
+  sigpending(&pending);
+  was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+  pthread_sigmask(SIG_BLOCK, &pipe_, &old_mask_);
+}
+
+SigpipeGuard::~SigpipeGuard() {
+  if (!active_) return;
+  sigset_t pending;
+  sigpending(&pending);
+  if (!was_pending_ && sigismember(&pending, SIGPIPE) == 1) {
+    const timespec no_wait{0, 0};
+    sigtimedwait(&pipe_, nullptr, &no_wait);
+  }
+  pthread_sigmask(SIG_SETMASK, &old_mask_, nullptr);
+}
+
+struct ControlsFree {
+  void operator()(LDAPControl** controls) const { ldap_controls_free(controls); }
+};
+using ControlsHandle = std::unique_ptr<LDAPControl*, ControlsFree>;
+
+struct BervalFree {
+  void operator()(char* bytes) const { ber_memfree(bytes); }
+};
+using BervalBytes = std::unique_ptr<char, BervalFree>;
+
+// The cookie of the paged-results control among `controls`, or none when there is no such
+// control. Fails when the control's value does not decode.
+Result<std::optional<std::string>> ReadPageCookie(LDAP* handle, LDAPControl** controls) {
+  LDAPControl* control = ldap_control_find(LDAP_CONTROL_PAGEDRESULTS, controls, nullptr);
+  if (control == nullptr) return std::nullopt;
+  ber_int_t estimate = 0;
+  berval cookie{0, nullptr};
+  const int rc = ldap_parse_pageresponse_control(handle, control, &estimate, &cookie);
+  const BervalBytes owned(cookie.bv_val);
+  if (rc != LDAP_SUCCESS) return std::unexpected(DecodingError("malformed paged-results control"));
+  return std::string(cookie.bv_val != nullptr ? cookie.bv_val : "", cookie.bv_len);
+}
+
 // The outcome carried by a final result message: success, or the server's code and diagnostic.
-Result<void> CheckFinalResult(LDAP* handle, LDAPMessage* message) {
+// When `page` is not null, it receives the cookie of the message's paged-results control.
+Result<void> CheckFinalResult(LDAP* handle, LDAPMessage* message,
+                              std::optional<std::string>* page = nullptr) {
   int code = LDAP_SUCCESS;
   char* raw = nullptr;
-  const int rc = ldap_parse_result(handle, message, &code, nullptr, &raw, nullptr, nullptr, 0);
+  LDAPControl** raw_controls = nullptr;
+  const int rc = ldap_parse_result(handle, message, &code, nullptr, &raw, nullptr,
+                                   page != nullptr ? &raw_controls : nullptr, 0);
+  const ControlsHandle controls(raw_controls);
   const std::string diagnostic = raw != nullptr ? raw : "";
   ldap_memfree(raw);
   if (rc != LDAP_SUCCESS) return std::unexpected(AwaitError(handle));
   if (code != LDAP_SUCCESS) return std::unexpected(LDAPResultError(code, diagnostic));
+  if (page != nullptr) {
+    auto cookie = ReadPageCookie(handle, controls.get());
+    if (!cookie) return std::unexpected(std::move(cookie.error()));
+    *page = std::move(*cookie);
+  }
   return {};
+}
+
+// The value of a paged-results control asking for a page of `page.size` entries after the
+// page that gave `page.cookie`; its bytes are the client's, freed with ber_memfree.
+Result<berval> EncodePageRequest(LDAP* handle, const PageRequest& page) {
+  berval cookie{page.cookie.size(), const_cast<char*>(page.cookie.data())};
+  berval value{0, nullptr};
+  const int rc = ldap_create_page_control_value(handle, page.size, &cookie, &value);
+  if (rc != LDAP_SUCCESS) return std::unexpected(SendError(handle, rc));
+  return value;
 }
 
 // A connected handle lives as long as the process, as the connection does: freeing it would
@@ -114,9 +249,7 @@ Result<void> Configure(ClientHandle& owner, const timeval& timeout) {
       {LDAP_OPT_X_SASL_NOCANON, LDAP_OPT_ON},
       {LDAP_OPT_NETWORK_TIMEOUT, &timeout},
       {LDAP_OPT_CONNECT_CB, owner.deadline->Callbacks()},
-      {LDAP_OPT_CONNECT_CB, owner.diagnosis.Callbacks()},
-      {LDAP_OPT_CONNECT_CB, ReadAheadCallbacks()},
-      {LDAP_OPT_CONNECT_CB, owner.size_limit.Callbacks()},
+      {LDAP_OPT_CONNECT_CB, owner.stack.Callbacks()},
       {LDAP_OPT_X_TLS_REQUIRE_CERT, &demand},
   };
   for (const auto& setting : settings) {
@@ -177,7 +310,9 @@ Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::secon
     return std::unexpected(NetworkError(DescribeClientError(raw, **rc)));
   }
   KeepUntilExit(handle);
-  if (auto watched = handle->silence.Watch(raw); !watched) return std::unexpected(watched.error());
+  if (auto limited = handle->watch.LimitSocket(raw); !limited) {
+    return std::unexpected(limited.error());
+  }
   LDAPSession session(std::move(handle));
   session.sigpipe_ignored_ = sigpipe_ignored;
   return session;
@@ -198,15 +333,18 @@ Result<void> LDAPSession::SimpleBind(const std::string& dn, const std::string& p
     rc = ldap_sasl_bind(handle, dn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr,
                         &message_id);
   }
-  if (rc != LDAP_SUCCESS) return std::unexpected(SendError(handle, rc));
-  auto answer = AwaitMessage(handle, message_id, handle_->watches());
+  if (rc != LDAP_SUCCESS) return std::unexpected(handle_->SendFailure(rc));
+  handle_->watch.Expect(message_id);
+  auto answer = AwaitMessage(handle, message_id, handle_->watch);
+  handle_->watch.Forget(message_id);
   if (!answer) return std::unexpected(std::move(answer.error()));
   const int type = ldap_msgtype(answer->get());
   if (type != LDAP_RES_BIND) return std::unexpected(UnexpectedResponseError(type, "bind"));
   return CheckFinalResult(handle, answer->get());
 }
 
-Result<int> LDAPSession::StartSearch(const SearchRequest& request) {
+Result<int> LDAPSession::StartSearch(const SearchRequest& request,
+                                     const std::optional<PageRequest>& page) {
   const SigpipeGuard guard(!sigpipe_ignored_);
   std::vector<char*> attributes;
   for (const auto& name : request.attributes) attributes.push_back(const_cast<char*>(name.c_str()));
@@ -214,22 +352,52 @@ Result<int> LDAPSession::StartSearch(const SearchRequest& request) {
   int message_id = 0;
   const int scope =
       request.scope == SearchScope::BaseObject ? LDAP_SCOPE_BASE : LDAP_SCOPE_SUBTREE;
+  BervalBytes page_value;
+  LDAPControl page_control{const_cast<char*>(LDAP_CONTROL_PAGEDRESULTS), {0, nullptr}, 'T'};
+  LDAPControl* controls[] = {&page_control, nullptr};
+  if (page) {
+    auto value = EncodePageRequest(handle_->raw, *page);
+    if (!value) return std::unexpected(std::move(value.error()));
+    page_value.reset(value->bv_val);
+    page_control.ldctl_value = *value;
+  }
   int rc = LDAP_SUCCESS;
   {
     const LibraryAllocations library;  // the request is the client's until it is answered
     rc = ldap_search_ext(handle_->raw, request.base.c_str(), scope, request.filter.c_str(),
-                         attributes.data(), 0, nullptr, nullptr, nullptr, 0, &message_id);
+                         attributes.data(), 0, page ? controls : nullptr, nullptr,
+                         nullptr, 0, &message_id);
   }
-  if (rc != LDAP_SUCCESS) return std::unexpected(SendError(handle_->raw, rc));
+  if (rc != LDAP_SUCCESS) return std::unexpected(handle_->SendFailure(rc));
+  handle_->watch.Expect(message_id);
   return message_id;
 }
 
 Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
+  return Collect(message_id, nullptr);
+}
+
+Result<SearchPage> LDAPSession::CollectSearchPage(int message_id) {
+  SearchPage page;
+  auto entries = Collect(message_id, &page.cookie);
+  if (!entries) return std::unexpected(std::move(entries.error()));
+  page.entries = std::move(*entries);
+  return page;
+}
+
+Result<std::vector<DirectoryEntry>> LDAPSession::Collect(int message_id,
+                                                         std::optional<std::string>* page) {
   const SigpipeGuard guard(!sigpipe_ignored_);
   LDAP* handle = handle_->raw;
+  // However the collection ends, the search no longer awaits its answer.
+  struct Collected {
+    AnswerWatch& watch;
+    int message_id;
+    ~Collected() { watch.Forget(message_id); }
+  } const collected{handle_->watch, message_id};
   std::vector<DirectoryEntry> entries;
   for (;;) {
-    auto message = AwaitMessage(handle, message_id, handle_->watches());
+    auto message = AwaitMessage(handle, message_id, handle_->watch);
     if (!message) return std::unexpected(std::move(message.error()));
     switch (ldap_msgtype(message->get())) {
       case LDAP_RES_SEARCH_ENTRY: {
@@ -239,7 +407,7 @@ Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
         break;
       }
       case LDAP_RES_SEARCH_RESULT: {
-        auto outcome = CheckFinalResult(handle, message->get());
+        auto outcome = CheckFinalResult(handle, message->get(), page);
         if (!outcome) return std::unexpected(std::move(outcome.error()));
         return entries;
       }
@@ -253,6 +421,7 @@ Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
 }
 
 void LDAPSession::Abandon(int message_id) {
+  handle_->watch.Forget(message_id);
   const SigpipeGuard guard(!sigpipe_ignored_);
   const LibraryAllocations library;
   ldap_abandon_ext(handle_->raw, message_id, nullptr, nullptr);

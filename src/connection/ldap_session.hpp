@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,13 @@ struct ClientHandle;  // owns the LDAP client's handle; defined in ldap_session.
 // How far below its base a search looks.
 enum class SearchScope { BaseObject, Subtree };
 
+// One page of a paged search (the paged-results control of RFC 2696): how many entries the
+// page may hold, and the cookie the server gave with the previous page (empty for the first).
+struct PageRequest {
+  int size = 0;
+  std::string cookie;
+};
+
 // What one search asks for. Alias dereferencing (always), size and time limits (none),
 // types-only (false) and controls (none) are the same for every search of a session.
 struct SearchRequest {
@@ -23,6 +31,14 @@ struct SearchRequest {
   std::string filter;
   std::vector<std::string> attributes;  // sent in this order
   SearchScope scope = SearchScope::Subtree;
+};
+
+// The answer to one page of a paged search: its entries in the server's order, and the cookie
+// of the paged-results control of the final result (empty after the last page), or none when
+// the final result carries no such control.
+struct SearchPage {
+  std::vector<DirectoryEntry> entries;
+  std::optional<std::string> cookie;
 };
 
 class LDAPSession {
@@ -45,9 +61,11 @@ class LDAPSession {
   // stays silent for the silence bound.
   Result<void> SimpleBind(const std::string& dn, const std::string& password);
 
-  // Sends a search request and returns its message ID without waiting for an answer.
+  // Sends a search request and returns its message ID without waiting for an answer. With
+  // `page`, the request carries the paged-results control (critical) asking for that page.
   // Fails with a result error when the request cannot be encoded or sent.
-  Result<int> StartSearch(const SearchRequest& request);
+  Result<int> StartSearch(const SearchRequest& request,
+                          const std::optional<PageRequest>& page = std::nullopt);
 
   // Waits for the complete answer to the search `message_id`: its entries in the server's order.
   // Search references and controls are ignored. Fails with a result error when the final code is
@@ -55,11 +73,19 @@ class LDAPSession {
   // breaks while the answer is awaited.
   Result<std::vector<DirectoryEntry>> CollectSearch(int message_id);
 
+  // Like CollectSearch, and also reads the paged-results control of the final result. Fails
+  // besides with a decoding error (code 84) when that control's value does not decode.
+  Result<SearchPage> CollectSearchPage(int message_id);
+
   // Tells the server to stop working on `message_id` and drops whatever arrives for it.
   void Abandon(int message_id);
 
  private:
   explicit LDAPSession(std::shared_ptr<ClientHandle> handle) : handle_(std::move(handle)) {}
+
+  // The loop of CollectSearch and CollectSearchPage; reads the paged-results control only when
+  // `page` is not null.
+  Result<std::vector<DirectoryEntry>> Collect(int message_id, std::optional<std::string>* page);
 
   std::shared_ptr<ClientHandle> handle_;
   // Whether the process ignored SIGPIPE when the session opened; the program sets that before

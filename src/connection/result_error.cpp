@@ -1,9 +1,14 @@
-// Result-code names and the texts of the LDAP client's errors.
+// Result-code names, the texts of the LDAP client's errors, and its return codes turned into
+// result errors.
 #include "connection/result_error.hpp"
+
+#include <ldap.h>
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -14,13 +19,7 @@ constexpr std::string_view kResultPrefix = "LDAP Result Code ";
 // for the failures this tool finds itself; servers send the others.
 bool IsClientCode(int code) { return (code > 80 && code < 100) || (code >= 200 && code < 300); }
 
-struct CodeName {
-  int code;
-  std::string_view name;
-};
-
-// Standard result names written as separate capitalised words; 200 to 206 are client failures.
-constexpr std::array<CodeName, 80> kCodeNames{{
+constexpr std::array<ResultCodeName, 80> kCodeNames{{
     {0, "Success"},
     {1, "Operations Error"},
     {2, "Protocol Error"},
@@ -107,8 +106,10 @@ constexpr std::array<CodeName, 80> kCodeNames{{
 
 }  // namespace
 
+std::span<const ResultCodeName> LDAPResultCodeNames() { return kCodeNames; }
+
 std::string_view LDAPResultCodeName(int code) {
-  const auto* found = std::ranges::find(kCodeNames, code, &CodeName::code);
+  const auto* found = std::ranges::find(kCodeNames, code, &ResultCodeName::code);
   return found == kCodeNames.end() ? std::string_view{} : found->name;
 }
 
@@ -116,8 +117,9 @@ Error LDAPResultError(int code, std::string diagnostic) {
   std::string prefix = std::string(kResultPrefix) + std::to_string(code) + " \"";
   prefix += LDAPResultCodeName(code);
   prefix += "\": ";
-  return Error::Wrap(std::move(prefix),
-                     Error::Plain(std::move(diagnostic)));
+  Error error = Error::Wrap(std::move(prefix), Error::Plain(std::move(diagnostic)));
+  error.result_code = code;
+  return error;
 }
 
 Error LDAPReadError(std::string transport_text) {
@@ -125,11 +127,59 @@ Error LDAPReadError(std::string transport_text) {
                      Error::Plain(std::move(transport_text)));
 }
 
-bool IsServerResultError(const Error& error) {
-  std::string_view text = error.text;
-  if (!text.starts_with(kResultPrefix)) return false;
-  text.remove_prefix(kResultPrefix.size());
-  int code = 0;
-  auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), code);
-  return failure == std::errc{} && end != text.data() && !IsClientCode(code);
+bool IsServerRefusal(const Error& error) {
+  const std::optional<int> code = error.ResultCode();
+  return code && !IsClientCode(*code);
+}
+
+namespace {
+
+struct MemFree {
+  void operator()(char* text) const { ldap_memfree(text); }
+};
+
+int LastClientError(LDAP* handle) {
+  int rc = LDAP_OTHER;
+  ldap_get_option(handle, LDAP_OPT_RESULT_CODE, &rc);
+  return rc;
+}
+
+}  // namespace
+
+std::string DescribeClientError(LDAP* handle, int rc) {
+  std::string text = ldap_err2string(rc);
+  char* raw = nullptr;
+  if (handle != nullptr) ldap_get_option(handle, LDAP_OPT_DIAGNOSTIC_MESSAGE, &raw);
+  const std::unique_ptr<char, MemFree> diagnostic(raw);
+  if (diagnostic && *diagnostic != '\0') text += std::string(": ") + diagnostic.get();
+  return text;
+}
+
+int PublicCode(int rc) { return rc < 0 ? 80 - rc : rc; }
+
+Error NetworkError(std::string text) { return LDAPResultError(kLDAPNetworkError, std::move(text)); }
+
+Error SendError(LDAP* handle, int rc) {
+  const int code = rc == LDAP_SERVER_DOWN ? kLDAPNetworkError : PublicCode(rc);
+  return LDAPResultError(code, DescribeClientError(handle, rc));
+}
+
+Error AwaitError(LDAP* handle) {
+  const int rc = LastClientError(handle);
+  if (rc == LDAP_SERVER_DOWN) return LDAPReadError(DescribeClientError(handle, rc));
+  return LDAPResultError(PublicCode(rc), DescribeClientError(handle, rc));
+}
+
+Error UnexpectedResponseError(int type, std::string_view request) {
+  char tag[8];
+  std::snprintf(tag, sizeof tag, "0x%02x", static_cast<unsigned>(type) & 0xffU);
+  return LDAPResultError(kLDAPUnexpectedResponse, "answer of type " + std::string(tag) +
+                                                      " to a " + std::string(request) +
+                                                      " request");
+}
+
+Error DecodingError(std::string_view what) {
+  return LDAPResultError(PublicCode(LDAP_DECODING_ERROR),
+                         std::string(ldap_err2string(LDAP_DECODING_ERROR)) + ": " +
+                             std::string(what));
 }

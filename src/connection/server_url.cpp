@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "connection/client_error.hpp"
+#include "connection/result_error.hpp"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "connection/socket_layers.hpp"
 
 namespace {
 
@@ -31,24 +30,6 @@ void PrintReport(const char* line) {
 }
 
 void SetDebugLevel(int level) { ldap_set_option(nullptr, LDAP_OPT_DEBUG_LEVEL, &level); }
-
-// A socket layer that passes everything through and tells the diagnosis the first byte read.
-ber_slen_t GreetingRead(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
-  const ber_slen_t got = LBER_SBIOD_READ_NEXT(layer, buffer, length);
-  if (got > 0 && layer->sbiod_pvt != nullptr) {
-    static_cast<TLSDiagnosis*>(layer->sbiod_pvt)->NoteFirstByte(*static_cast<unsigned char*>(buffer));
-    layer->sbiod_pvt = nullptr;  // only the first byte counts
-  }
-  return got;
-}
-Sockbuf_IO greeting_layer = WatchingLayer(&GreetingRead);
-
-int Connected(LDAP*, Sockbuf* socket, LDAPURLDesc*, sockaddr*, ldap_conncb* self) {
-  auto* diagnosis = static_cast<TLSDiagnosis*>(self->lc_arg);
-  diagnosis->NoteConnected();
-  return ber_sockbuf_add_io(socket, &greeting_layer, kGreetingLevel, diagnosis);
-}
-void Closed(LDAP*, Sockbuf*, ldap_conncb*) {}
 
 constexpr unsigned kExpired = 1u << 10;
 
@@ -76,8 +57,7 @@ bool BeginsTLSRecord(int byte) { return byte >= 20 && byte <= 24; }
 
 }  // namespace
 
-TLSDiagnosis::TLSDiagnosis()
-    : callbacks_(std::make_unique<ldap_conncb>(ldap_conncb{&Connected, &Closed, this})) {
+TLSDiagnosis::TLSDiagnosis() {
   static std::once_flag printer;
   std::call_once(printer, [] {
     ber_set_option(nullptr, LBER_OPT_LOG_PRINT_FN, reinterpret_cast<const void*>(&PrintReport));
@@ -85,8 +65,6 @@ TLSDiagnosis::TLSDiagnosis()
 }
 
 TLSDiagnosis::~TLSDiagnosis() = default;
-
-ldap_conncb* TLSDiagnosis::Callbacks() { return callbacks_.get(); }
 
 TLSDiagnosis::Capture::Capture(TLSDiagnosis& diagnosis) {
   capturing = &diagnosis;

@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-struct ldap_conncb;
-
 // What one connect attempt showed of its TLS handshake: the first byte the server sent, and the
 // verification reports the client writes to its debug log (the only place it keeps the
 // certificate's verification status).
@@ -17,9 +15,6 @@ class TLSDiagnosis {
   ~TLSDiagnosis();
   TLSDiagnosis(const TLSDiagnosis&) = delete;
   TLSDiagnosis& operator=(const TLSDiagnosis&) = delete;
-
-  // Connection callbacks that record the server's first byte once TCP stands.
-  ldap_conncb* Callbacks();
 
   // Collects the client's verification reports made on this thread while the returned guard
   // lives; reports of other threads are dropped, and none ever reaches standard error.
@@ -39,13 +34,12 @@ class TLSDiagnosis {
   // Whether a TCP connection to the server stood during the attempt.
   bool TCPStood() const;
 
-  // Called by the connection callbacks, the socket layer and the debug log; not for others.
+  // Called by the socket stack and the debug log; not for others.
   void NoteConnected();
   void NoteFirstByte(int byte);
   void NoteReport(const std::string& line);
 
  private:
-  std::unique_ptr<ldap_conncb> callbacks_;
   mutable std::mutex mutex_;
   bool tcp_stood_ = false;
   int first_byte_ = -1;  // -1: the server sent nothing before the connect ended

@@ -1,17 +1,21 @@
-// Prepares the client's shared TLS context away from the working directory.
+// Prepares the client's shared TLS context away from the working directory, on a thread whose
+// working directory is "/".
 #include "connection/tls_settings.hpp"
 
 #include <fcntl.h>
 #include <ldap.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "connection/client_error.hpp"
-#include "connection/root_directory_run.hpp"
+#include "connection/result_error.hpp"
+#include "connection/thread_start.hpp"
 
 namespace {
 
@@ -99,6 +103,47 @@ Result<void> SetUpSharedContext() {
         NetworkError("cannot set up the TLS client: " + DescribeClientError(nullptr, rc)));
   }
   return {};
+}
+
+// Runs `step` on a thread of its own whose working directory is "/" and waits for it to end.
+// Where the system lets a thread have a working directory of its own, the process's working
+// directory never changes; where it does not (unshare refused, as in containers), the whole
+// process moves to "/" for good. Either way the old one may be one the user cannot even search.
+// Fails, without running `step`, with "cannot start a thread: ..." or, when even "/" cannot
+// be entered, "cannot leave the working directory: ...". An exception of `step` (such as
+// std::bad_alloc) is thrown again on the calling thread.
+Result<void> RunInRootDirectory(const std::function<void()>& step) {
+  Result<void> result;
+  std::exception_ptr failure;  // an exception of `step`, thrown again on this thread
+  // Unsharing the file-system attributes gives this thread its own working directory: changing
+  // it moves no other thread, and nothing has to change it back, which would fail when the
+  // user cannot search the old one.
+  //
+  // Containers often refuse unshare (the default seccomp profiles of Docker and Podman deny it
+  // without CAP_SYS_ADMIN), whatever the error number. Then no thread can have a working
+  // directory of its own, and going back to the old one is no option either: fchdir to a folder
+  // the user cannot search fails too. So the whole process moves to "/" for good. Nothing after
+  // the set-up depends on the working directory: the configuration files were read before, by
+  // absolute paths, the client's files are read here, and the tool writes no files. Running the
+  // step in the calling process rather than in a helper process is what keeps the client's
+  // settings in this process's memory.
+  auto thread = StartThread([&result, &failure, &step] {
+    try {
+      (void)unshare(CLONE_FS);  // on failure, chdir moves every thread of the process
+      if (chdir("/") != 0) {
+        result = std::unexpected(Error::Plain(std::string("cannot leave the working directory: ") +
+                                              std::strerror(errno)));
+        return;
+      }
+      step();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  });
+  if (!thread) return std::unexpected(thread.error());
+  thread->join();
+  if (failure) std::rethrow_exception(failure);
+  return result;
 }
 
 }  // namespace

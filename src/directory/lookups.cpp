@@ -9,27 +9,18 @@
 #include "directory/lookup_errors.hpp"
 #include "directory/member_delivery.hpp"
 #include "directory/member_ranges.hpp"
+#include "directory/paged_search.hpp"
+#include "directory/search_requests.hpp"
 #include "organisation.hpp"
-
-const std::vector<std::string> kGroupAttributes = {
-    "objectClass", "cn", "dn", "createTimestamp", "modifyTimestamp", "description", "memberUid"};
-const std::vector<std::string> kMemberInfoAttributes = {
-    "objectClass", "cn", "dn", "createTimestamp", "modifyTimestamp", "displayName", "mail"};
 
 namespace {
 
-// Sends one search below the search base and waits for its complete result.
-Result<std::vector<DirectoryEntry>> Search(LDAPSession& connection, std::string filter,
-                                           const std::vector<std::string>& attributes) {
-  auto message_id = connection.StartSearch({kSearchBaseDN, std::move(filter), attributes});
-  if (!message_id) return std::unexpected(std::move(message_id.error()));
-  return connection.CollectSearch(*message_id);
-}
-
-// Searches groups and completes the member lists the server sent in ranges.
+// Searches groups below the search base, page by page when the server's size limit stops the
+// plain search, and completes the member lists the server sent in ranges.
 Result<std::vector<DirectoryEntry>> SearchGroups(LDAPSession& connection, std::string filter,
                                                  LookupProgress& progress) {
-  auto entries = Search(connection, std::move(filter), kGroupAttributes);
+  auto entries =
+      SearchPastSizeLimit(connection, {kSearchBaseDN, std::move(filter), kGroupAttributes});
   if (!entries) return entries;
   if (auto complete = CompleteMemberRanges(connection, *entries, progress); !complete) {
     return std::unexpected(std::move(complete.error()));
@@ -75,8 +66,8 @@ Result<std::vector<Group>> GetGroups(LDAPSession& connection, const std::string&
   return groups;
 }
 
-Result<void> GetMembers(LDAPSession& connection, const std::string& text, bool wildcard,
-                        GroupsWithMembersSink& sink, LookupProgress& progress) {
+Result<ResolvedMembers> GetMembers(LDAPSession& connection, const std::string& text,
+                                   bool wildcard, LookupProgress& progress) {
   auto filter = wildcard ? QueryGroupWildcardFilter(text) : QueryGroupMembersFilter(text);
   auto entries = SearchGroups(connection, std::move(filter), progress);
   if (!entries) {
@@ -90,7 +81,7 @@ Result<void> GetMembers(LDAPSession& connection, const std::string& text, bool w
   entries->clear();  // the group entries may be large: keep only the parsed groups
   entries->shrink_to_fit();
   if (!groups) return std::unexpected(std::move(groups.error()));
-  return DeliverGroupsWithMembers(connection, *groups, sink, progress);
+  return ResolveGroupMembers(connection, std::move(*groups), progress);
 }
 
 }  // namespace
@@ -106,10 +97,10 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
   }
 }
 
-Result<void> LDAPGetMembers(LDAPSession& connection, const std::string& text, bool wildcard,
-                            GroupsWithMembersSink& sink, LookupProgress& progress) {
+Result<ResolvedMembers> LDAPResolveMembers(LDAPSession& connection, const std::string& text,
+                                           bool wildcard, LookupProgress& progress) {
   try {
-    return GetMembers(connection, text, wildcard, sink, progress);
+    return GetMembers(connection, text, wildcard, progress);
   } catch (const std::bad_alloc&) {
     return std::unexpected(SearchFailed(MembersSearchPrefix(text), OutOfMemory()));
   }
@@ -118,9 +109,9 @@ Result<void> LDAPGetMembers(LDAPSession& connection, const std::string& text, bo
 Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
                                                      const std::string& text, bool wildcard,
                                                      LookupProgress& progress) {
+  auto resolved = LDAPResolveMembers(connection, text, wildcard, progress);
+  if (!resolved) return std::unexpected(std::move(resolved.error()));
   GroupsWithMembersList list;
-  if (auto done = LDAPGetMembers(connection, text, wildcard, list, progress); !done) {
-    return std::unexpected(std::move(done.error()));
-  }
+  resolved->Deliver(list);
   return list.Take();
 }

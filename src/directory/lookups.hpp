@@ -1,30 +1,19 @@
 // The tool's two questions to the directory: the groups of an account, and the members of groups.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "common/error.hpp"
 #include "connection/ldap_session.hpp"
 #include "directory/lookup_progress.hpp"
-#include "records/groups_with_members_sink.hpp"
+#include "directory/member_delivery.hpp"
 #include "records/records.hpp"
 
-// Attributes asked for by the group searches and by the account search, in the order sent.
-extern const std::vector<std::string> kGroupAttributes;
-extern const std::vector<std::string> kMemberInfoAttributes;
-
-// How many searches of a single member name may be outstanding on the connection at once.
-// A window hides the round trip once it exceeds round trip / server time per search: 10 ms
-// over about 0.1 ms needs about 100. Measured for 5,000 names at 10 ms round trip: 64 took
-// 1.6 s, 128 took 1.2 s, 192 and more about 1.1 s (the loopback time). 256 leaves room for
-// faster servers and longer links, and stays far below the 1,000 pending operations at which
-// slapd stops reading a connection.
-inline constexpr std::size_t kMemberSearchWindow = 256;
-
-// The groups that list `name` as a member, sorted by CN in byte order; never empty. Member
-// lists that the server sends in ranges are completed first (CompleteMemberRanges).
+// The groups that list `name` as a member, sorted by CN in byte order; never empty. A group
+// search that the server stops at its size limit is run again page by page when the server
+// offers paging (SearchPastSizeLimit). Member lists that the server sends in ranges are
+// completed first (CompleteMemberRanges).
 // Fails with ErrorLDAPSearchFailed (wrapping the client's error, the broken range, the member
 // names' budget or "Out of memory" when memory runs out anywhere in the lookup),
 // ErrorNoLDAPSearchResults when nothing matches, or ErrorLDAPParseFailed. `progress` hears
@@ -33,20 +22,21 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
                                          LookupProgress& progress = NoLookupProgress());
 
 // Looks up the groups named `text` (or whose name contains it when `wildcard` is on), in the
-// server's order, and tells `sink` of each with one account record per member name (a
-// placeholder where no account exists), as the records become known (DeliverGroupsWithMembers).
-// Member lists sent in ranges are completed first, as for LDAPGetGroups. A name listed by
-// several groups is resolved once, mostly in searches shared by many names (see
-// ResolveMemberNames); the records and the error are those of searching each member name on
-// its own, one after another. Fails like LDAPGetGroups, before the sink hears anything; then
-// the first failed account search in group and member order fails the whole lookup, after the
-// sink has heard of the members before it, and the searches still outstanding are abandoned.
-// `progress` hears of the ranged member lists completed, then of the member names resolved.
-Result<void> LDAPGetMembers(LDAPSession& connection, const std::string& text, bool wildcard,
-                            GroupsWithMembersSink& sink,
-                            LookupProgress& progress = NoLookupProgress());
+// server's order, and the account of each of their member names (ResolveGroupMembers). The
+// group search pages past a size limit and member lists sent in ranges are completed first, as
+// for LDAPGetGroups. A name listed by several groups is resolved once, mostly in searches
+// shared by many names (see ResolveMemberNames); the records and the error are those of
+// searching each member name on its own, one after another. Nothing is handed to a report
+// before every search has succeeded. Fails like LDAPGetGroups; the first failed account search
+// in group and member order fails the whole lookup, and the searches still outstanding are
+// abandoned. `progress` hears of the ranged member lists completed, then of the member names
+// resolved.
+Result<ResolvedMembers> LDAPResolveMembers(LDAPSession& connection, const std::string& text,
+                                           bool wildcard,
+                                           LookupProgress& progress = NoLookupProgress());
 
-// The same lookup gathered into a list of groups with their members; never empty.
+// The same lookup as a list of groups, each with one account record per member name (a
+// placeholder where no account exists); never empty.
 Result<std::vector<GroupWithMembers>> LDAPGetMembers(
     LDAPSession& connection, const std::string& text, bool wildcard,
     LookupProgress& progress = NoLookupProgress());

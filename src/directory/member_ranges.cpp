@@ -201,7 +201,7 @@ Result<void> CompleteMemberRanges(LDAPSession& session, std::vector<DirectoryEnt
       DirectoryEntry& entry = entries[list.entry];
       const std::size_t before = entry.attributes[list.attribute].values.size();
       auto answer = pipeline.Next();
-      if (!answer && !IsServerResultError(answer.error())) {
+      if (!answer && !IsServerRefusal(answer.error())) {
         // Nothing more can be sent: one after another, the first list still open meets it.
         const OpenList& first = still.empty() ? list : still.front();
         failure.Add(entries[first.entry], first.entry,

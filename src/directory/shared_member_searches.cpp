@@ -8,7 +8,7 @@
 #include "connection/result_error.hpp"
 #include "connection/search_pipeline.hpp"
 #include "directory/filters.hpp"
-#include "directory/lookups.hpp"
+#include "directory/search_requests.hpp"
 #include "organisation.hpp"
 
 std::optional<Error> SearchMemberNamesShared(LDAPSession& session,
@@ -33,7 +33,7 @@ std::optional<Error> SearchMemberNamesShared(LDAPSession& session,
   for (std::size_t batch = 0; batch < count; ++batch) {
     auto entries = pipeline.Next();
     if (!entries) {
-      if (IsServerResultError(entries.error())) continue;
+      if (IsServerRefusal(entries.error())) continue;
       return std::move(entries.error());
     }
     take(batch_of(batch), batch_names(batch), *entries);

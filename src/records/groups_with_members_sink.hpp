@@ -1,4 +1,4 @@
-// Receives the result of a member lookup as it is resolved: group by group, members in order.
+// Receives the result of a member lookup record by record: group by group, members in order.
 #pragma once
 
 #include <cstddef>
@@ -7,10 +7,9 @@
 
 #include "records/records.hpp"
 
-// Told by a member lookup, in order, of each group and then of one account record per name of
-// that group's MemberUIDs, so that a report can be written (or its rows gathered) while the
-// lookup goes on instead of holding every record at once. A lookup that fails stops calling;
-// the records it handed over are then not a result.
+// Told by a resolved member lookup, in order, of each group and then of one account record per
+// name of that group's MemberUIDs, so that a report can be written (or its rows gathered)
+// without a list of every record being made first.
 class GroupsWithMembersSink {
  public:
   virtual ~GroupsWithMembersSink() = default;

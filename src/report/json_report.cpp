@@ -109,51 +109,26 @@ void PrintReport(const std::vector<Record>& records) {
 
 }  // namespace
 
-JSONGroupsWithMembersReport::JSONGroupsWithMembersReport(JSONWriter::Sink out,
-                                                         std::function<void()> before_output)
-    : out_(std::move(out)),
-      before_output_(std::move(before_output)),
-      may_stream_(FormatRFC3339(UnixEpochValue()).has_value()),
-      writer_([this](std::string_view piece) { Take(piece); }) {
+JSONGroupsWithMembersReport::JSONGroupsWithMembersReport(JSONWriter::Sink out)
+    : out_(std::move(out)), writer_([this](std::string_view piece) { out_(piece); }) {
   writer_.BeginArray();
-}
-
-void JSONGroupsWithMembersReport::Take(std::string_view piece) {
-  if (failed_) return;
-  if (streaming_) {
-    out_(piece);
-    return;
-  }
-  held_ += piece;
-  if (may_stream_ && held_.size() > kHeldReportBytes) {
-    StartOutput();
-    out_(held_);
-    held_ = std::string();
-    streaming_ = true;
-  }
-}
-
-void JSONGroupsWithMembersReport::StartOutput() {
-  if (before_output_) before_output_();
-}
-
-void JSONGroupsWithMembersReport::Fail() {
-  failed_ = true;
-  held_ = std::string();
 }
 
 void JSONGroupsWithMembersReport::BeginGroup(const Group& group, std::size_t /*members*/) {
   if (failed_) return;
   writer_.BeginObject();
   writer_.Key("group");
-  if (!Encode(writer_, group)) return Fail();
+  if (!Encode(writer_, group)) {
+    failed_ = true;
+    return;
+  }
   writer_.Key("members");
   writer_.BeginArray();
 }
 
 void JSONGroupsWithMembersReport::Member(const User& member) {
   if (failed_) return;
-  if (!Encode(writer_, member)) Fail();
+  if (!Encode(writer_, member)) failed_ = true;
 }
 
 void JSONGroupsWithMembersReport::EndGroup() {
@@ -163,13 +138,12 @@ void JSONGroupsWithMembersReport::EndGroup() {
 }
 
 void JSONGroupsWithMembersReport::Finish() {
-  if (!failed_) {
+  if (failed_) {
+    out_(kJSONFailureText);
+  } else {
     writer_.EndArray();
     writer_.Flush();
   }
-  if (!streaming_) StartOutput();
-  out_(failed_ ? kJSONFailureText : std::string_view(held_));
-  held_ = std::string();
   out_("\n");
 }
 

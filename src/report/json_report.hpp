@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,22 +29,15 @@ void JSONPrintGroups(const std::vector<Group>& groups);
 // Writes JSONReportText(groups) to standard output through JSONGroupsWithMembersReport.
 void JSONPrintGroupsWithMembers(const std::vector<GroupWithMembers>& groups);
 
-// How much of a member report is held back before it starts to go out: a lookup that fails
-// while its report is smaller shows nothing of it, and a larger one is written as it is made
-// instead of being held whole.
-inline constexpr std::size_t kHeldReportBytes = 8 * 1024 * 1024;
-
 // The JSON report of a member lookup, written as the lookup hands over its groups and members:
-// the same text as JSONReportText of the gathered list. The text is held until Finish or until
-// more than kHeldReportBytes have gathered, then goes out to `out` in pieces as it is encoded.
-// `before_output` is called once, just before the first piece goes out. When a time stamp
-// cannot be encoded, the report becomes kJSONFailureText and a line feed, as for the list; so
-// that this holds, the text is held whole when the placeholder time itself cannot be encoded
-// (time stamps parsed from the directory always can).
+// the same text as JSONReportText of the gathered list, going out to `out` in pieces as it is
+// encoded. A time stamp that cannot be encoded turns the report into kJSONFailureText and a
+// line feed, as for the list; time stamps parsed from the directory and the placeholder's
+// epoch always encode, so for a lookup's records this cannot happen after a piece went out
+// (the text would then follow that piece).
 class JSONGroupsWithMembersReport final : public GroupsWithMembersSink {
  public:
-  explicit JSONGroupsWithMembersReport(JSONWriter::Sink out,
-                                       std::function<void()> before_output = {});
+  explicit JSONGroupsWithMembersReport(JSONWriter::Sink out);
   JSONGroupsWithMembersReport(const JSONGroupsWithMembersReport&) = delete;
   JSONGroupsWithMembersReport& operator=(const JSONGroupsWithMembersReport&) = delete;
 
@@ -53,20 +45,12 @@ class JSONGroupsWithMembersReport final : public GroupsWithMembersSink {
   void Member(const User& member) override;
   void EndGroup() override;
 
-  // Closes the array and writes what is held, then the final line feed. Call once, after the
-  // lookup succeeded; a failed lookup leaves the report unfinished.
+  // Closes the array and writes what is left, then the final line feed. Call once, after
+  // the last group.
   void Finish();
 
  private:
-  void Take(std::string_view piece);
-  void StartOutput();
-  void Fail();
-
   JSONWriter::Sink out_;
-  std::function<void()> before_output_;
-  bool may_stream_;
-  bool streaming_ = false;
   bool failed_ = false;
-  std::string held_;
   JSONWriter writer_;
 };

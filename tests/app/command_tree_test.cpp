@@ -1,6 +1,7 @@
 // The tool's tree run in-process: the switches that options set, and the value precedence
 // from the built-in default through both configuration files to the command line.
 #include "app/command_tree.hpp"
+#include "connection/connect.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ struct TreeRun {
 
 TreeRun RunTree(Config& config, QueryOptions& query_options, const std::vector<std::string>& args,
                 const std::map<std::string, std::string>& env = {}) {
-  const cli::App app = BuildCommandTree(config, query_options);
+  const cli::App app = BuildCommandTree(config, query_options, kAnswerSilenceBound);
   std::ostringstream out;
   std::ostringstream err;
   const cli::RunContext context{out, err, testsupport::OptionalLookup(env)};

@@ -219,4 +219,24 @@ TEST(ManualPageTest, ShowsTheConfiguredNamesAndTheRelease) {
   EXPECT_NE(first_line.find("General Commands Manual"), std::string::npos) << first_line;
 }
 
+// Bug reports go to whom the help names as the author (the contact the build was configured
+// with), name and mail address, however the page wraps the sentence.
+TEST(ManualPageTest, SendsBugReportsToTheHelpsAuthor) {
+  apptest::Sandbox sandbox;
+  const auto help = sandbox.Run({"--help"});
+  ASSERT_EQ(help.status, 0) << help.err;
+  const auto authors = SectionLines(help.out, "AUTHOR:");
+  ASSERT_EQ(authors.size(), 1u) << help.out;
+  static const std::regex kContact(R"(^(.+) <([^<>]+)>$)");
+  std::smatch contact;
+  ASSERT_TRUE(std::regex_match(authors[0], contact, kContact)) << authors[0];
+
+  std::istringstream words(RenderedPage());
+  std::string flat;
+  for (std::string word; words >> word;) flat += (flat.empty() ? "" : " ") + word;
+  const std::string expected = "REPORTING BUGS Report bugs to " + contact[1].str() + ", " +
+                               contact[2].str() + ". Include the output of";
+  EXPECT_NE(flat.find(expected), std::string::npos) << expected;
+}
+
 }  // namespace

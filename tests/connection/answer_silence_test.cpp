@@ -19,6 +19,26 @@ constexpr const char* kSilence =
 // A search entry for message 2 (the first search) that claims 256 bytes and stops after 6.
 json HalfMessage() { return {{"op", "raw"}, {"hex", "308201000201026482"}}; }
 
+// `action` with its bytes sent `bytes` at a time, `ms` apart.
+json Dripped(json action, int ms, int bytes = 1) {
+  action["drip_ms"] = ms;
+  action["drip_bytes"] = bytes;
+  return action;
+}
+
+// Final answers for message 99, which no request has, every 0.6 seconds for 12 seconds.
+Actions StrayAnswers() {
+  json stray = Done();
+  stray["id"] = 99;
+  Actions actions;
+  for (int i = 0; i < 20; ++i) {
+    actions.push_back(stray);
+    actions.push_back({{"op", "sleep"}, {"ms", 600}});
+  }
+  actions.push_back(Act("stall"));
+  return actions;
+}
+
 TEST(HostileSilenceTest, SilentServerEndsTheWaitAtTheBound) {
   struct Case {
     std::string name;
@@ -31,6 +51,11 @@ TEST(HostileSilenceTest, SilentServerEndsTheWaitAtTheBound) {
       {"stall after one entry", Scenario({GroupEntry("adm", {"bob"}), Act("stall")}),
        kGroupsFailed},
       {"stall inside a message", Scenario({HalfMessage(), Act("stall")}), kGroupsFailed},
+      // Bytes keep coming, but none of them answers the search, or too few to be an answer.
+      {"answers for no request", Scenario(StrayAnswers()), kGroupsFailed},
+      {"answer dribbled a byte at a time", Scenario({Dripped(GroupEntry("adm", {"bob"}), 600)}),
+       kGroupsFailed},
+      {"bind answer dribbled", BindScenario({Dripped(Done(), 600)}), kBindFailed},
   };
   std::vector<HostileCase> cases;
   for (const auto& c : kCases) cases.push_back({c.scenario, {"groups", "alice"}});
@@ -44,21 +69,42 @@ TEST(HostileSilenceTest, SilentServerEndsTheWaitAtTheBound) {
   }
 }
 
-// Bytes that keep coming, each well within the bound, never end the wait, however long the
-// answers take as a whole: here each answer takes longer than the bound.
-TEST(HostileSilenceTest, SlowDripWithinTheBoundSucceeds) {
-  auto dripped = [](json action) {
-    action["drip_ms"] = 250;
-    return action;
-  };
-  json scenario = Scenario({GroupEntry("adm", {"bob"}), Done()},
-                           {AccountEntry("bob", "Bob"), dripped(Done())});
-  scenario["bind"] = json(Actions{dripped(Done())});
+// An answer that keeps coming at more than 1 KiB per bound never ends the wait, however long it
+// takes as a whole: here the group's entry, padded with an attribute nobody reads, takes about
+// 3 seconds at 1,000 bytes a second, longer than the bound of 2 seconds.
+TEST(HostileSilenceTest, SlowAnswerAboveTheProgressThresholdSucceeds) {
+  json group = GroupEntry("adm", {"bob"});
+  group["attrs"].push_back(json::array({"info", json::array({std::string(3000, 'x')})}));
+  json scenario =
+      Scenario({Dripped(group, 100, 100), Dripped(Done(), 100, 100)},
+               {Dripped(AccountEntry("bob", "Bob"), 100, 100), Dripped(Done(), 100, 100)});
+  scenario["bind"] = json(Actions{Dripped(Done(), 100, 100)});
   const HostileRun run = RunScenario(scenario, {"members", "adm", "--json"}, 60,
                                      testsupport::ShortSilenceZelkBinary());
   EXPECT_EQ(run.result.out, kAdmWithBobJSON);
   EXPECT_EQ(run.result.err, "");
   EXPECT_EQ(run.result.status, 0);
+}
+
+// A server that answers the group search with many long member names and then stops reading
+// leaves the account searches unsent: the write that moves nothing for the bound ends the run,
+// and the searches still outstanding are abandoned without waiting again. 3,200 names of 2,000
+// bytes fill the first 32 shared searches with about 6.4 MB, more than both sockets buffer.
+TEST(HostileSilenceTest, ServerThatStopsReadingEndsTheSendAtTheBound) {
+  json group = GroupEntry("adm", {});
+  group["attrs"][2][1] = {{"numbered", "m"}, {"count", 3200}, {"width", 2000}};
+  const std::string first_name = "m0" + std::string(1998, 'x');
+  json scenario = Scenario({group, Done(), {{"op", "sleep"}, {"ms", 6000}}});
+  const HostileRun run = RunScenario(scenario, {"members", "adm"}, 20,
+                                     testsupport::ShortSilenceZelkBinary());
+  EXPECT_EQ(run.result.err,
+            std::string("Error searching ZELK-LDAP for group memberships: error looking up "
+                        "display name for ") +
+                first_name +
+                ": LDAP Result Code 85 \"LDAP timeout while waiting for a response from the "
+                "server\": nothing could be sent to the server for 2 seconds\n");
+  EXPECT_EQ(run.result.out, "");
+  EXPECT_EQ(run.result.status, 1);
 }
 
 // The client's own time limit for a result (TIMEOUT in its configuration, LDAPTIMEOUT in the

@@ -41,6 +41,16 @@ Environment AccountSettings(const TempDir& home, int port) {
   return env;
 }
 
+// Runs `groups alice` as the service account against `server` and `port` as given, with an
+// empty HOME and no CA setting, for runs that end before any bind.
+testsupport::ProgramResult RunGroupsAt(const std::string& server, const std::string& port) {
+  TempDir home;
+  Environment env = AccountSettings(home, 0);
+  env["ZELK_LDAP_SERVER"] = server;
+  env["ZELK_LDAP_SERVER_PORT"] = port;
+  return RunZelk({"groups", "alice"}, env, "", 30);
+}
+
 // Runs the binary with `directory` as its working directory.
 testsupport::ProgramResult RunZelkIn(const std::string& directory,
                                      const std::vector<std::string>& args, const Environment& env) {
@@ -80,11 +90,7 @@ TEST(ConnectionEndToEndTest, OnlyOneLdapsURLIsEverTried) {
            " is above 65535"},
   };
   for (const auto& c : kCases) {
-    TempDir home;
-    Environment env = AccountSettings(home, 0);
-    env["ZELK_LDAP_SERVER"] = c.server;
-    env["ZELK_LDAP_SERVER_PORT"] = c.port;
-    auto result = RunZelk({"groups", "alice"}, env, "", 30);
+    auto result = RunGroupsAt(c.server, c.port);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, std::string(kConnectError) + c.cause + "\n");
     EXPECT_EQ(result.status, 1);
@@ -169,11 +175,7 @@ TEST(ConnectionEndToEndTest, UnreachedServerIsNamedWithTheReason) {
        "cannot resolve no-such-host.invalid: Name or service not known"},
   };
   for (const auto& c : kCases) {
-    TempDir home;
-    Environment env = AccountSettings(home, 0);
-    env["ZELK_LDAP_SERVER"] = c.server;
-    env["ZELK_LDAP_SERVER_PORT"] = c.port;
-    auto result = RunZelk({"groups", "alice"}, env, "", 30);
+    auto result = RunGroupsAt(c.server, c.port);
     EXPECT_EQ(result.out, "") << c.server << " port " << c.port;
     EXPECT_EQ(result.err, std::string(kConnectError) + c.cause + "\n");
     EXPECT_EQ(result.status, 1) << c.server << " port " << c.port;

@@ -7,9 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "connection/answer_silence.hpp"
 #include "connection/answer_wait.hpp"
-#include "connection/message_size_limit.hpp"
 
 namespace {
 
@@ -36,9 +34,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot send the bind\n");
     return 2;
   }
-  const AnswerSilence silence(std::chrono::seconds(10));
-  const MessageSizeLimit size_limit;
-  auto answer = AwaitMessage(handle, message_id, {silence, size_limit});
+  AnswerWatch watch(std::chrono::seconds(10));
+  auto answer = AwaitMessage(handle, message_id, watch);
   if (!answer) {
     std::fprintf(stderr, "%s\n", answer.error().text.c_str());
     return 2;

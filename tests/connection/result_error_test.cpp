@@ -45,4 +45,27 @@ TEST(ResultErrorTest, TableHoldsEightyNames) {
             "cannot be performed");
 }
 
+// Whether the connection still works after a failed search is read from the code inside the
+// error, wrapped or not, never from its words.
+TEST(ResultErrorTest, ServerRefusalIsDecidedByTheCodeInside) {
+  struct Case {
+    const char* name;
+    Error error;
+    bool refusal;
+  };
+  const Case kCases[] = {
+      {"size limit", LDAPResultError(4, "partial"), true},
+      {"no such object", LDAPResultError(32, ""), true},
+      {"code without a name", LDAPResultError(9, ""), true},
+      {"wrapped refusal", Error::Wrap("fetching range: ", LDAPResultError(50, "")), true},
+      {"client timeout", LDAPResultError(85, "no answer"), false},
+      {"client decoding", LDAPResultError(84, ""), false},
+      {"network error", LDAPResultError(200, "refused"), false},
+      {"broken connection", LDAPReadError("Can't contact LDAP server"), false},
+      {"words alone", Error::Plain("LDAP Result Code 4 \"Size Limit Exceeded\": "), false},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(IsServerRefusal(c.error), c.refusal) << c.name;
+  EXPECT_EQ(LDAPResultError(49, "").result_code, 49);
+}
+
 }  // namespace

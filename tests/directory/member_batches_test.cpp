@@ -12,6 +12,7 @@
 
 #include "directory/filters.hpp"
 #include "directory/lookups.hpp"
+#include "directory/search_requests.hpp"
 #include "directory/member_batches.hpp"
 #include "directory/record_description.hpp"
 #include "organisation.hpp"
@@ -180,7 +181,15 @@ TEST(MemberBatchesTest, EveryBatchShapeEqualsOneSearchPerName) {
                                  MemberBatchShape{3, 2}, MemberBatchShape{7, 16},
                                  MemberBatchShape{}, MemberBatchShape{1000, 1}}) {
     auto users = ResolveMemberNames(session, views, shape);
-    EXPECT_EQ(users ? Describe(*users) : "error: " + users.error().text, want)
+    std::string got;
+    if (users) {
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        got += Describe((*users)[i] ? *(*users)[i] : MakePlaceholderUser(names[i]));
+      }
+    } else {
+      got = "error: " + users.error().text;
+    }
+    EXPECT_EQ(got, want)
         << shape.names << " names, window " << shape.window;
   }
 }

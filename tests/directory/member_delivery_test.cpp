@@ -37,8 +37,9 @@ std::vector<GroupWithMembers> Delivered(const std::vector<Group>& groups, std::s
                                         Seen& seen) {
   auto session = QuerySession();
   GroupsWithMembersList list;
-  auto done = DeliverGroupsWithMembers(session, groups, list, seen, slice);
-  EXPECT_TRUE(done.has_value()) << done.error().text;
+  auto resolved = ResolveGroupMembers(session, groups, seen, slice);
+  EXPECT_TRUE(resolved.has_value()) << resolved.error().text;
+  if (resolved) resolved->Deliver(list);
   return list.Take();
 }
 
@@ -54,7 +55,7 @@ std::vector<std::string> MemberCNs(const GroupWithMembers& entry) {
   return names;
 }
 
-TEST(DeliverGroupsWithMembersTest, SlicesGiveTheRecordsOfOneWholePass) {
+TEST(ResolveGroupMembersTest, SlicesGiveTheRecordsOfOneWholePass) {
   // alice in the first and third group, carol twice in the second, ghost without an account.
   const std::vector<Group> groups = {
       GroupOf("one", {"alice", "bob", "ghost"}),

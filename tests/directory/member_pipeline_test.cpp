@@ -8,6 +8,7 @@
 #include "connection/search_pipeline.hpp"
 #include "directory/filters.hpp"
 #include "directory/lookups.hpp"
+#include "directory/search_requests.hpp"
 #include "directory/record_description.hpp"
 #include "organisation.hpp"
 #include "records/placeholder_user.hpp"

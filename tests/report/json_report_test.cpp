@@ -263,69 +263,44 @@ TEST(JSONReportTest, PrintersWriteTheReportToStandardOutput) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), JSONReportText(with_members));
 }
 
-// What a report handed out: its pieces in order, and what had gone out when the first piece
-// was announced.
+// What a report handed out, and how much of it before Finish.
 struct Output {
   std::string text;
-  int announced = 0;
   std::size_t bytes_before_finish = 0;
 };
 
-// Feeds `groups` into a JSONGroupsWithMembersReport as a lookup does; finishes it only when
-// `finish` is set, as a failed lookup leaves it unfinished.
-Output Streamed(const std::vector<GroupWithMembers>& groups, bool finish) {
+// Feeds `groups` into a JSONGroupsWithMembersReport as a member lookup does.
+Output Streamed(const std::vector<GroupWithMembers>& groups) {
   Output out;
-  JSONGroupsWithMembersReport report(
-      [&out](std::string_view piece) {
-        EXPECT_EQ(out.announced, 1) << "a piece went out before the announcement";
-        out.text += piece;
-      },
-      [&out] { ++out.announced; });
+  JSONGroupsWithMembersReport report([&out](std::string_view piece) { out.text += piece; });
   for (const GroupWithMembers& entry : groups) {
     report.BeginGroup(entry.group, entry.Members.size());
     for (const User& member : entry.Members) report.Member(member);
     report.EndGroup();
   }
   out.bytes_before_finish = out.text.size();
-  if (finish) report.Finish();
+  report.Finish();
   return out;
 }
 
-TEST(JSONGroupsWithMembersReportTest, HoldsASmallReportUntilTheLookupHasFinished) {
-  const std::vector<GroupWithMembers> groups{{AdmGroup(), {JaneDoe(), MakePlaceholderUser("x")}},
-                                             {Group{}, {}}};
-  const Output unfinished = Streamed(groups, false);
-  EXPECT_EQ(unfinished.text, "");
-  EXPECT_EQ(unfinished.announced, 0);
-
-  const Output finished = Streamed(groups, true);
-  EXPECT_EQ(finished.bytes_before_finish, 0u);
-  EXPECT_EQ(finished.announced, 1);
-  EXPECT_EQ(finished.text, JSONReportText(groups));
-}
-
 TEST(JSONGroupsWithMembersReportTest, WritesALargeReportAsItIsMade) {
-  // About 12 MiB of report: more than is held back.
+  // About 12 MiB of report.
   User member = JaneDoe();
   member.DN.assign(1000, 'd');
   std::vector<GroupWithMembers> groups{{AdmGroup(), {}}, {AdmGroup(), {JaneDoe()}}};
   groups[0].Members.assign(12 * 1024, member);
-  const Output unfinished = Streamed(groups, false);
-  EXPECT_EQ(unfinished.announced, 1);
-  EXPECT_GT(unfinished.text.size(), kHeldReportBytes);
-
-  const Output finished = Streamed(groups, true);
-  EXPECT_EQ(finished.text, JSONReportText(groups));
-  EXPECT_EQ(finished.announced, 1);
+  const Output out = Streamed(groups);
+  EXPECT_EQ(out.text, JSONReportText(groups));
+  EXPECT_GT(out.bytes_before_finish, out.text.size() - 128 * 1024);
 }
 
 TEST(JSONGroupsWithMembersReportTest, AnUnencodableTimeBeforeOutputGivesTheFailureText) {
   Group far_future = AdmGroup();
   far_future.ModifyTimestamp = TimeValue{253402300800, 0, TimeZoneKind::UTC};  // year 10000
   const std::vector<GroupWithMembers> groups{{AdmGroup(), {JaneDoe()}}, {far_future, {}}};
-  const Output finished = Streamed(groups, true);
-  EXPECT_EQ(finished.text, std::string(kJSONFailureText) + "\n");
-  EXPECT_EQ(finished.text, JSONReportText(groups));
+  const Output out = Streamed(groups);
+  EXPECT_EQ(out.text, std::string(kJSONFailureText) + "\n");
+  EXPECT_EQ(out.text, JSONReportText(groups));
 }
 
 }  // namespace

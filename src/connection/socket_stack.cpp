@@ -1,0 +1,270 @@
+// The directory connection's socket stack: every layer a byte passes between the server and
+// the client, and the one function that builds the stack in order.
+#include "connection/socket_stack.hpp"
+
+#include <ldap.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "connection/answer_wait.hpp"
+#include "connection/tls_diagnosis.hpp"
+
+namespace {
+
+// Where the tool's layers sit: right above TCP, so they see the bytes as the server sent them
+// and the writes as the kernel takes them; and above TLS, where the messages pass in clear.
+constexpr int kGreetingLevel = LBER_SBIOD_LEVEL_PROVIDER + 1;
+constexpr int kSendBoundLevel = LBER_SBIOD_LEVEL_PROVIDER + 2;
+constexpr int kReadAheadLevel = LBER_SBIOD_LEVEL_PROVIDER + 3;
+constexpr int kMessageFramingLevel = LBER_SBIOD_LEVEL_APPLICATION + 1;
+
+// Large reads below TLS: without them, TLS asks the socket for each record's header and body
+// separately, two reads per record, and a member lookup receives two records per account.
+constexpr int kReadAheadBytes = 64 * 1024;
+
+// The parts of a layer that pass everything through and do nothing of their own.
+int KeepArgument(Sockbuf_IO_Desc* layer, void* arg) {
+  layer->sbiod_pvt = arg;
+  return 0;
+}
+int RemoveNothing(Sockbuf_IO_Desc*) { return 0; }
+int PassControl(Sockbuf_IO_Desc* layer, int option, void* arg) {
+  return LBER_SBIOD_CTRL_NEXT(layer, option, arg);
+}
+ber_slen_t PassRead(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
+  return LBER_SBIOD_READ_NEXT(layer, buffer, length);
+}
+ber_slen_t PassWrite(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
+  return LBER_SBIOD_WRITE_NEXT(layer, buffer, length);
+}
+int CloseNothing(Sockbuf_IO_Desc*) { return 0; }
+
+// The greeting layer tells the diagnosis the first byte the server sent: a TLS record or not.
+ber_slen_t GreetingRead(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
+  const ber_slen_t got = LBER_SBIOD_READ_NEXT(layer, buffer, length);
+  if (got > 0 && layer->sbiod_pvt != nullptr) {
+    const int first = *static_cast<unsigned char*>(buffer);
+    static_cast<TLSDiagnosis*>(layer->sbiod_pvt)->NoteFirstByte(first);
+    layer->sbiod_pvt = nullptr;  // only the first byte counts
+  }
+  return got;
+}
+Sockbuf_IO greeting_layer{&KeepArgument, &RemoveNothing, &PassControl,
+                          &GreetingRead, &PassWrite,     &CloseNothing};
+
+// The send-bound layer keeps writing while the server takes bytes: once the watch has set the
+// socket's time limits, a write that moves nothing for the bound fails and gives the connection
+// up, so that the client neither blocks in it for ever nor tries it again.
+ber_slen_t BoundedWrite(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
+  auto* watch = static_cast<AnswerWatch*>(layer->sbiod_pvt);
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    if (watch->GivenUp()) {
+      errno = ETIMEDOUT;
+      return -1;
+    }
+    const ber_slen_t sent = LBER_SBIOD_WRITE_NEXT(layer, buffer, length);
+    if (sent >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return sent;
+    if (std::chrono::steady_clock::now() - start >= watch->bound()) watch->GiveUpSending();
+  }
+}
+Sockbuf_IO send_bound_layer{&KeepArgument, &RemoveNothing, &PassControl,
+                            &PassRead,     &BoundedWrite,  &CloseNothing};
+
+// Protocol operations that carry part of an answer rather than its end: a search entry, a
+// search reference and an intermediate response.
+constexpr int kSearchEntry = 0x64;
+constexpr int kSearchReference = 0x73;
+constexpr int kIntermediateResponse = 0x79;
+
+// Follows the stream of messages, each a tag byte, a length (one byte below 0x80, else 0x80
+// plus the count of the big-endian length bytes that follow) and that many bytes of content,
+// which begins with the message ID (an integer: tag 0x02, a length of 1 to 4, its bytes) and
+// the tag of the protocol operation. The bytes of messages for requests that await an answer,
+// and their final answers, are progress for the silence watch.
+struct Framing {
+  enum class Stage {
+    kTag, kFirstLength, kLength, kIdTag, kIdLength, kId, kOperation, kContent, kUnframed
+  } stage = Stage::kTag;
+  int length_bytes = 0;      // length bytes still to come in kLength, ID bytes in kId
+  std::uint64_t length = 0;  // the length read so far, then the content still to come
+  std::int64_t id = 0;
+  bool awaited = false;       // the message answers an outstanding request
+  std::size_t unclaimed = 0;  // bytes of the message read before its ID was known
+  AnswerWatch* watch = nullptr;
+  bool refused = false;
+
+  // Reads `count` bytes; returns how many of them come before a refused length's message.
+  std::size_t Read(const unsigned char* bytes, std::size_t count) {
+    std::size_t progress = 0;  // bytes of this read that belong to awaited answers
+    for (std::size_t at = 0; at < count; ++at) {
+      const std::size_t start = at;
+      if (stage == Stage::kTag) {
+        awaited = false;
+        unclaimed = 0;
+      }
+      if (stage != Stage::kContent && stage != Stage::kUnframed) {
+        ++(awaited ? progress : unclaimed);
+      }
+      switch (stage) {
+        case Stage::kTag:
+          message_start = start;
+          stage = Stage::kFirstLength;
+          break;
+        case Stage::kFirstLength:
+          if (bytes[at] < 0x80) {
+            Begin(bytes[at]);
+          } else if (bytes[at] == 0x80 || (bytes[at] & 0x7f) > 8) {
+            stage = Stage::kUnframed;  // not a length this client reads; it refuses the message
+          } else {
+            length_bytes = bytes[at] & 0x7f;
+            length = 0;
+            stage = Stage::kLength;
+          }
+          break;
+        case Stage::kLength:
+          length = (length << 8) | bytes[at];
+          if (--length_bytes == 0) {
+            if (length > kMaxAnswerBytes) {
+              refused = true;
+              watch->NoteRefused(length);
+              watch->NoteAnswerBytes(progress);
+              return message_start;
+            }
+            Begin(length);
+          }
+          break;
+        case Stage::kIdTag:
+          Inside(bytes[at] == 0x02 ? Stage::kIdLength : Stage::kContent);
+          break;
+        case Stage::kIdLength:
+          length_bytes = bytes[at];
+          id = 0;
+          Inside(length_bytes >= 1 && length_bytes <= 4 ? Stage::kId : Stage::kContent);
+          break;
+        case Stage::kId:
+          id = (id << 8) | bytes[at];
+          Inside(--length_bytes == 0 ? Stage::kOperation : Stage::kId);
+          if (stage == Stage::kOperation && watch->Outstanding(static_cast<int>(id))) {
+            awaited = true;
+            progress += unclaimed;
+          }
+          break;
+        case Stage::kOperation:
+          operation = bytes[at];
+          Inside(Stage::kContent);
+          break;
+        case Stage::kContent: {
+          const std::uint64_t skip = std::min<std::uint64_t>(length, count - at);
+          if (awaited) progress += skip;
+          length -= skip;
+          at += skip - 1;
+          if (length == 0) End();
+          break;
+        }
+        case Stage::kUnframed:
+          watch->NoteAnswerBytes(progress);
+          return count;
+      }
+    }
+    message_start = 0;
+    watch->NoteAnswerBytes(progress);
+    return count;
+  }
+
+  void Begin(std::uint64_t content) {
+    length = content;
+    stage = content == 0 ? Stage::kTag : Stage::kIdTag;
+  }
+
+  // Moves on to `next` after one byte of the content; at its end the message is over.
+  void Inside(Stage next) {
+    stage = next;
+    if (--length == 0) End();
+  }
+
+  void End() {
+    const bool final_answer = stage == Stage::kContent && operation != kSearchEntry &&
+                              operation != kSearchReference && operation != kIntermediateResponse;
+    if (awaited && final_answer) watch->NoteCompleted(static_cast<int>(id));
+    stage = Stage::kTag;
+  }
+
+  int operation = 0;
+  std::size_t message_start = 0;  // where the message being framed began in the current read
+};
+
+// Called from inside the client, which no exception may pass through: without memory for the
+// reader the layer is not added, and the connect fails.
+int FramingSetup(Sockbuf_IO_Desc* layer, void* arg) {
+  auto* watch = static_cast<AnswerWatch*>(arg);
+  layer->sbiod_pvt = new (std::nothrow) Framing{.watch = watch};
+  return layer->sbiod_pvt != nullptr ? 0 : -1;
+}
+int FramingRemove(Sockbuf_IO_Desc* layer) {
+  delete static_cast<Framing*>(layer->sbiod_pvt);
+  return 0;
+}
+// The bytes before a refused message still reach the client; then every read fails, and the
+// client gives up the connection without reserving anything for the claimed length.
+ber_slen_t FramingRead(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
+  auto* framing = static_cast<Framing*>(layer->sbiod_pvt);
+  if (framing->refused) {
+    errno = EMSGSIZE;
+    return -1;
+  }
+  const ber_slen_t got = LBER_SBIOD_READ_NEXT(layer, buffer, length);
+  if (got <= 0) return got;
+  const std::size_t passed = framing->Read(static_cast<unsigned char*>(buffer),
+                                           static_cast<std::size_t>(got));
+  if (passed > 0) return static_cast<ber_slen_t>(passed);
+  errno = EMSGSIZE;
+  return -1;
+}
+Sockbuf_IO framing_layer{&FramingSetup, &FramingRemove, &PassControl,
+                         &FramingRead,  &PassWrite,     &CloseNothing};
+
+// Called by the client once TCP stands, before it starts TLS. The stack, from the bottom, as
+// a byte from the server climbs it:
+//   1. TCP, the client's own provider layer;
+//   2. greeting: the first byte, which tells a TLS server from another (TLSDiagnosis);
+//   3. send bound: writes that end when the server takes nothing for the bound (AnswerWatch);
+//   4. read-ahead: the client's buffer of 64 KiB reads;
+//   5. TLS, which the client pushes itself at its transport level once this returns;
+//   6. message framing: each message's length, refused above kMaxAnswerBytes before anything is
+//      reserved for it, and its ID, so that only answers to outstanding requests count as
+//      progress (AnswerWatch);
+//   7. the client, which reads whole messages; LDAPSession turns search entries into
+//      DirectoryEntry values, and the lookups turn those into records.
+int BuildSocketStack(LDAP*, Sockbuf* socket, LDAPURLDesc*, sockaddr*, ldap_conncb* self) {
+  auto* stack = static_cast<SocketStack*>(self->lc_arg);
+  stack->diagnosis.NoteConnected();
+  int read_ahead = kReadAheadBytes;
+  // The client's own limit stays as a guard behind the framing layer.
+  ber_len_t limit = kMaxAnswerBytes;
+  const bool built =
+      ber_sockbuf_add_io(socket, &greeting_layer, kGreetingLevel, &stack->diagnosis) == 0 &&
+      ber_sockbuf_add_io(socket, &send_bound_layer, kSendBoundLevel, &stack->watch) == 0 &&
+      ber_sockbuf_add_io(socket, &ber_sockbuf_io_readahead, kReadAheadLevel, &read_ahead) == 0 &&
+      ber_sockbuf_ctrl(socket, LBER_SB_OPT_SET_MAX_INCOMING, &limit) == 1 &&
+      ber_sockbuf_add_io(socket, &framing_layer, kMessageFramingLevel, &stack->watch) == 0;
+  return built ? 0 : -1;
+}
+
+void Closed(LDAP*, Sockbuf*, ldap_conncb*) {}
+
+}  // namespace
+
+SocketStack::SocketStack(TLSDiagnosis& diagnosis_of_connect, AnswerWatch& answer_watch)
+    : diagnosis(diagnosis_of_connect),
+      watch(answer_watch),
+      callbacks_(std::make_unique<ldap_conncb>(ldap_conncb{&BuildSocketStack, &Closed, this})) {}
+
+SocketStack::~SocketStack() = default;
+
+ldap_conncb* SocketStack::Callbacks() { return callbacks_.get(); }

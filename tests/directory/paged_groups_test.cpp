@@ -1,0 +1,201 @@
+// Group searches that a directory caps at 1,000 entries unless they are paged, as Active
+// Directory does with its MaxPageSize, through the real binary against the scripted server's
+// emulation of such a directory: the reports equal those of the same directory without the
+// cap, the root DSE is read only after the cap struck, and paging that goes wrong ends the
+// lookup in its usual words with a cause that says what went wrong.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/hostile_runs.hpp"
+
+namespace {
+
+using namespace hostiletest;
+
+// A directory of `count` generated groups grp-00000 .. that all list bob, whose account exists,
+// answering at most `cap` entries to a search without paging (0: no cap); `rules` adds
+// "paging", "paged_limit" or "fault".
+json CappedDirectory(int count, int cap, json rules = json::object()) {
+  rules["count"] = count;
+  rules["max_page_size"] = cap;
+  rules["members"] = {"bob"};
+  json scenario = {{"others", json(Actions{AccountEntry("bob", "Bob"), Done()})}};
+  scenario["paged_groups"] = rules;
+  return scenario;
+}
+
+// One run and the searches it sent for groups and the root DSE, in order: "group" for a search
+// without paging, "root DSE", and "page SIZE COOKIE CRITICAL" for a paged one (cookie in hex).
+struct PagedRun {
+  testsupport::ProgramResult result;
+  std::vector<std::string> searches;
+};
+
+std::vector<PagedRun> RunPaged(const std::vector<HostileCase>& cases) {
+  json scenarios = json::array();
+  for (const auto& c : cases) scenarios.push_back(c.scenario);
+  const testsupport::HostileServer server(json{{"connections", scenarios}});
+  const testsupport::TempDir home;
+  const testsupport::Environment env = HostileEnvironment(server, home.path());
+  std::vector<PagedRun> runs;
+  for (const auto& c : cases) runs.push_back({testsupport::RunZelk(c.args, env, "", 60), {}});
+  for (const json& event : server.Events()) {
+    if (event["event"] != "request" || event["op"] != "search") continue;
+    std::string searched;
+    if (event["base"] == "" && event["scope"] == 0) {
+      searched = "root DSE";
+    } else if (event.contains("page")) {
+      const json& page = event["page"];
+      searched = "page " + std::to_string(page["size"].get<int>()) + " " +
+                 page["cookie"].get<std::string>() + (page["critical"].get<bool>() ? " !" : "");
+    } else if (event["scope"] == 2 && event["attributes"].size() == 7 &&
+               event["attributes"][6] == "memberUid") {
+      searched = "group";
+    } else {
+      continue;  // an account search
+    }
+    runs[event["connection"].get<std::size_t>()].searches.push_back(searched);
+  }
+  return runs;
+}
+
+std::string Hex(const std::string& text) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char c : text) {
+    hex += kDigits[c >> 4];
+    hex += kDigits[c & 15];
+  }
+  return hex;
+}
+
+// The searches of a lookup of `count` groups against a directory that caps at 1,000: the
+// plain search, and past the cap the root DSE and one critical page per 1,000 groups.
+std::vector<std::string> CappedSearches(int count) {
+  std::vector<std::string> searches = {"group"};
+  if (count <= 1000) return searches;
+  searches.push_back("root DSE");
+  for (int offset = 0; offset < count; offset += 1000) {
+    searches.push_back("page 1000 " + (offset == 0 ? "" : Hex("offset:" + std::to_string(offset))) +
+                       " !");
+  }
+  return searches;
+}
+
+// The name of generated group `i`: grp-00000 ...
+std::string GroupName(std::size_t i) {
+  const std::string digits = std::to_string(i);
+  return "grp-" + std::string(5 - std::min<std::size_t>(digits.size(), 5), '0') + digits;
+}
+
+const std::vector<std::string> kLookups[] = {{"groups", "bob"},
+                                             {"groups", "bob", "--json"},
+                                             {"members", "--wildcard", "grp"},
+                                             {"members", "--wildcard", "grp", "--json"}};
+
+TEST(PagedGroupsTest, ReportsEqualThoseOfTheDirectoryWithoutTheCap) {
+  const int kCounts[] = {999, 1000, 1001, 5000};
+  std::vector<HostileCase> cases;
+  for (int count : kCounts) {
+    for (const auto& args : kLookups) {
+      for (int cap : {1000, 0}) cases.push_back({CappedDirectory(count, cap), args});
+    }
+  }
+  const std::vector<PagedRun> runs = RunPaged(cases);
+  for (std::size_t i = 0; i < runs.size(); i += 2) {
+    const int count = kCounts[i / 2 / std::size(kLookups)];
+    const std::string what = std::to_string(count) + " " + testing::PrintToString(cases[i].args);
+    EXPECT_EQ(runs[i].result.err, "") << what;
+    EXPECT_EQ(runs[i].result.status, 0) << what;
+    EXPECT_EQ(runs[i].result.out, runs[i + 1].result.out) << what;
+    EXPECT_EQ(runs[i].searches, CappedSearches(count)) << what;
+    EXPECT_EQ(runs[i + 1].searches, std::vector<std::string>{"group"}) << what;
+  }
+  // The uncapped answers themselves hold every group once: `groups` sorted by name, `members`
+  // in the server's order (descending), each with bob resolved.
+  for (std::size_t c = 0; c < std::size(kCounts); ++c) {
+    const std::size_t first = c * 2 * std::size(kLookups);
+    const auto count = static_cast<std::size_t>(kCounts[c]);
+    const std::string& table = runs[first + 1].result.out;
+    EXPECT_EQ(static_cast<std::size_t>(std::ranges::count(table, '\n')), count + 1);
+    const json groups = json::parse(runs[first + 3].result.out);
+    ASSERT_EQ(groups.size(), count);
+    EXPECT_EQ(groups.front()["cn"], "grp-00000");
+    EXPECT_EQ(groups.back()["cn"], GroupName(count - 1));
+    EXPECT_TRUE(std::ranges::is_sorted(groups, {}, [](const json& g) { return g["cn"]; }));
+    EXPECT_TRUE(std::ranges::adjacent_find(groups) == groups.end());
+    const json members = json::parse(runs[first + 7].result.out);
+    ASSERT_EQ(members.size(), count);
+    EXPECT_EQ(members.front()["group"]["cn"], GroupName(count - 1));
+    EXPECT_EQ(members.back()["group"]["cn"], "grp-00000");
+    EXPECT_EQ(members.back()["members"][0]["displayName"], "Bob");
+  }
+}
+
+// A directory that offers no paging, or whose own limit stops paged searches too, ends the
+// lookup with its code-4 error as before; paging that breaks ends it with the cause named.
+TEST(PagedGroupsTest, PagingThatCannotHelpOrBreaksEndsTheLookup) {
+  const std::string size_limit = "LDAP Result Code 4 \"Size Limit Exceeded\": Sizelimit exceeded";
+  struct Case {
+    std::string what;
+    json rules;
+    std::string cause;
+    std::vector<std::string> searches;
+  };
+  const std::string first_page = "page 1000  !";
+  const std::string second_page = "page 1000 " + Hex("offset:1000") + " !";
+  const Case kCases[] = {
+      {"no paging offered", {{"paging", false}}, size_limit, {"group", "root DSE"}},
+      {"a limit on paged searches too",
+       {{"paged_limit", 2000}},
+       size_limit,
+       {"group", "root DSE", first_page, second_page, "page 1000 " + Hex("offset:2000") + " !"}},
+      {"broken cookie",
+       {{"fault", "broken_cookie"}},
+       "LDAP Result Code 84 \"LDAP encountered an error while decoding\": Decoding error: "
+       "malformed paged-results control",
+       {"group", "root DSE", first_page}},
+      {"page loop",
+       {{"fault", "page_loop"}},
+       "paged search, page 2: the server sent the cookie of an earlier page again",
+       {"group", "root DSE", first_page, second_page}},
+      {"dropped control",
+       {{"fault", "dropped_control"}},
+       "paged search, page 1: the answer lacks the paged-results control",
+       {"group", "root DSE", first_page}},
+  };
+  const std::string kFrames[] = {
+      "Error searching ZELK-LDAP: error searching for groups in ZELK-LDAP with query »bob«: ",
+      "Error searching ZELK-LDAP for group memberships: error searching for group »grp« in "
+      "ZELK-LDAP: "};
+  const std::vector<std::string> kArgs[] = {{"groups", "bob"}, {"members", "-w", "grp", "--json"}};
+  std::vector<HostileCase> cases;
+  for (const auto& c : kCases) {
+    for (const auto& args : kArgs) cases.push_back({CappedDirectory(5000, 1000, c.rules), args});
+  }
+  const std::vector<PagedRun> runs = RunPaged(cases);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const Case& c = kCases[i / std::size(kArgs)];
+    EXPECT_EQ(runs[i].result.err, kFrames[i % std::size(kArgs)] + c.cause + "\n") << c.what;
+    EXPECT_EQ(runs[i].result.out, "") << c.what;
+    EXPECT_EQ(runs[i].result.status, 1) << c.what;
+    EXPECT_EQ(runs[i].searches, c.searches) << c.what;
+  }
+}
+
+// A server that sends ever new cookies with empty pages is stopped after a bounded number of
+// pages.
+TEST(PagedGroupsTest, PagesThatNeverEndAreStopped) {
+  const std::vector<PagedRun> runs =
+      RunPaged({{CappedDirectory(1001, 1000, {{"fault", "endless"}}), {"groups", "bob"}}});
+  EXPECT_EQ(runs[0].result.err,
+            "Error searching ZELK-LDAP: error searching for groups in ZELK-LDAP with query »bob«: "
+            "paged search, page 10000: the pages do not end after 10000\n");
+  EXPECT_EQ(runs[0].result.status, 1);
+  EXPECT_EQ(runs[0].searches.size(), 10002u);
+}
+
+}  // namespace
