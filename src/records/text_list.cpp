@@ -21,8 +21,9 @@ void TextList::push_back(std::string_view text) {
   ends_.push_back(bytes_.size());
 }
 
+// No exact reservation here: a list completed from many ranges is appended to many times, and
+// the blocks' own doubling keeps that linear.
 void TextList::Append(const TextList& other) {
-  reserve(other.size(), other.bytes_.size());
   for (std::string_view text : other) push_back(text);
 }
 
@@ -36,7 +37,8 @@ void TextList::Sort() {
   if (std::is_sorted(begin(), end())) return;
   std::vector<std::size_t> order(size());
   std::iota(order.begin(), order.end(), std::size_t{0});
-  std::ranges::sort(order, [this](std::size_t a, std::size_t b) { return (*this)[a] < (*this)[b]; });
+  std::ranges::sort(order,
+                    [this](std::size_t a, std::size_t b) { return (*this)[a] < (*this)[b]; });
   TextList sorted;
   sorted.reserve(size(), bytes_.size());
   for (std::size_t i : order) sorted.push_back((*this)[i]);
