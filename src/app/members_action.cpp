@@ -1,10 +1,13 @@
 // The action of members: checks the settings, connects, looks up the groups with their members
 // and prints them.
+#include <iostream>
+
 #include "app/actions.hpp"
 #include "app/lookup_error_report.hpp"
 #include "app/progress_line.hpp"
 #include "app/search_string.hpp"
 #include "common/log.hpp"
+#include "common/standard_output.hpp"
 #include "connection/connect.hpp"
 #include "directory/lookups.hpp"
 #include "report/json_report.hpp"
@@ -17,16 +20,24 @@ Result<void> MembersAction(const cli::Invocation& invocation, const Config& conf
   if (!group) LogFatal(group.error().text);
   LDAPSession connection = LDAPConnect(config, silence_bound);
   const std::unique_ptr<ProgressLine> progress = StartProgressLine();
-  auto groups = LDAPGetMembers(connection, *group, query_options.Wildcard, *progress);
+  auto found = LDAPResolveMembers(connection, *group, query_options.Wildcard, *progress);
   progress->Erase();  // before the report or the diagnostic, which then start on a clean line
-  if (!groups) ReportLookupError(groups.error(), LookupCommand::Members, *group);
+  if (!found) ReportLookupError(found.error(), LookupCommand::Members, *group);
+  // The records go to the report one by one, so that no list of them all is ever made.
   switch (query_options.Format) {
-    case OutputFormat::OutputPretty:
-      PrettyPrintGroupsWithMembers(*groups);
+    case OutputFormat::OutputPretty: {
+      PrettyGroupsWithMembersReport report(StdoutReportTools());
+      found->Deliver(report);
+      report.Finish(WriteStandardOutput);
       break;
-    case OutputFormat::OutputJSON:
-      JSONPrintGroupsWithMembers(*groups);
+    }
+    case OutputFormat::OutputJSON: {
+      JSONGroupsWithMembersReport report(WriteStandardOutput);
+      found->Deliver(report);
+      report.Finish();
       break;
+    }
   }
+  std::cout.flush();
   return {};
 }

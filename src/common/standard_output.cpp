@@ -79,3 +79,7 @@ Result<void> FlushStandardOutput() {
   return std::unexpected(
       Error::Wrap("error writing to standard output: ", Error::Plain(std::strerror(failure))));
 }
+
+void WriteStandardOutput(std::string_view piece) {
+  std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+}

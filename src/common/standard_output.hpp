@@ -2,6 +2,8 @@
 // through std::cout, and this layer sees whether it arrived.
 #pragma once
 
+#include <string_view>
+
 #include "common/error.hpp"
 
 // Makes std::cout write to descriptor 1 with checked writes that keep the first failure; after
@@ -15,3 +17,7 @@ void CheckStandardOutputWrites(bool was_closed);
 // cause (such as "No space left on device" or "Bad file descriptor") when a write failed. A reader that went away (a
 // closed pipe, as after `| head`) is no failure: it asked for no more, so the rest is dropped.
 Result<void> FlushStandardOutput();
+
+// Writes `piece` to std::cout; a failure is kept for FlushStandardOutput. For reports that
+// hand their text over in pieces.
+void WriteStandardOutput(std::string_view piece);

@@ -83,10 +83,14 @@ Result<DirectoryEntry> ReadEntry(LDAP* handle, LDAPMessage* message) {
     DirectoryAttribute& attribute = entry.attributes.emplace_back();
     attribute.name.assign(text.bv_val, text.bv_len);
     std::size_t count = 0;
-    while (values != nullptr && values.get()[count].bv_val != nullptr) ++count;
-    attribute.values.reserve(count);
+    std::size_t bytes = 0;
+    while (values != nullptr && values.get()[count].bv_val != nullptr) {
+      bytes += values.get()[count].bv_len;
+      ++count;
+    }
+    attribute.values.reserve(count, bytes);
     for (std::size_t i = 0; i < count; ++i) {
-      attribute.values.emplace_back(values.get()[i].bv_val, values.get()[i].bv_len);
+      attribute.values.push_back({values.get()[i].bv_val, values.get()[i].bv_len});
     }
   }
 }

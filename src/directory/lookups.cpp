@@ -3,13 +3,11 @@
 
 #include <algorithm>
 #include <new>
-#include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "directory/filters.hpp"
 #include "directory/lookup_errors.hpp"
-#include "directory/member_batches.hpp"
+#include "directory/member_delivery.hpp"
 #include "directory/member_ranges.hpp"
 #include "directory/paged_search.hpp"
 #include "directory/search_requests.hpp"
@@ -68,8 +66,8 @@ Result<std::vector<Group>> GetGroups(LDAPSession& connection, const std::string&
   return groups;
 }
 
-Result<std::vector<GroupWithMembers>> GetMembers(LDAPSession& connection, const std::string& text,
-                                                 bool wildcard, LookupProgress& progress) {
+Result<ResolvedMembers> GetMembers(LDAPSession& connection, const std::string& text,
+                                   bool wildcard, LookupProgress& progress) {
   auto filter = wildcard ? QueryGroupWildcardFilter(text) : QueryGroupMembersFilter(text);
   auto entries = SearchGroups(connection, std::move(filter), progress);
   if (!entries) {
@@ -83,40 +81,7 @@ Result<std::vector<GroupWithMembers>> GetMembers(LDAPSession& connection, const 
   entries->clear();  // the group entries may be large: keep only the parsed groups
   entries->shrink_to_fit();
   if (!groups) return std::unexpected(std::move(groups.error()));
-
-  // Each distinct member name is resolved once, in order of first appearance; the groups then
-  // take their records in member order, the last group listing a name taking it over.
-  std::vector<GroupWithMembers> result;
-  result.reserve(groups->size());
-  for (auto& group : *groups) result.push_back(GroupWithMembers{std::move(group), {}});
-  std::vector<std::string_view> names;
-  std::unordered_map<std::string_view, std::size_t> index;
-  std::vector<std::size_t> uses;
-  for (const auto& entry : result) {
-    for (const auto& name : entry.group.MemberUIDs) {
-      auto [found, added] = index.try_emplace(name, names.size());
-      if (added) {
-        names.push_back(name);
-        uses.push_back(0);
-      }
-      ++uses[found->second];
-    }
-  }
-  auto users = ResolveMemberNames(connection, names, {}, progress);
-  if (!users) return std::unexpected(std::move(users.error()));
-  if (result.size() == 1 && names.size() == result[0].group.MemberUIDs.size()) {
-    result[0].Members = std::move(*users);  // one group listing each name once: already in order
-    return result;
-  }
-  for (auto& entry : result) {
-    entry.Members.reserve(entry.group.MemberUIDs.size());
-    for (const auto& name : entry.group.MemberUIDs) {
-      const std::size_t i = index.find(name)->second;
-      User& user = (*users)[i];
-      entry.Members.push_back(--uses[i] == 0 ? std::move(user) : user);
-    }
-  }
-  return result;
+  return ResolveGroupMembers(connection, std::move(*groups), progress);
 }
 
 }  // namespace
@@ -132,12 +97,21 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
   }
 }
 
-Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
-                                                     const std::string& text, bool wildcard,
-                                                     LookupProgress& progress) {
+Result<ResolvedMembers> LDAPResolveMembers(LDAPSession& connection, const std::string& text,
+                                           bool wildcard, LookupProgress& progress) {
   try {
     return GetMembers(connection, text, wildcard, progress);
   } catch (const std::bad_alloc&) {
     return std::unexpected(SearchFailed(MembersSearchPrefix(text), OutOfMemory()));
   }
+}
+
+Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
+                                                     const std::string& text, bool wildcard,
+                                                     LookupProgress& progress) {
+  auto resolved = LDAPResolveMembers(connection, text, wildcard, progress);
+  if (!resolved) return std::unexpected(std::move(resolved.error()));
+  GroupsWithMembersList list;
+  resolved->Deliver(list);
+  return list.Take();
 }

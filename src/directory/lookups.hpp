@@ -7,6 +7,7 @@
 #include "common/error.hpp"
 #include "connection/ldap_session.hpp"
 #include "directory/lookup_progress.hpp"
+#include "directory/member_delivery.hpp"
 #include "records/records.hpp"
 
 // The groups that list `name` as a member, sorted by CN in byte order; never empty. A group
@@ -20,15 +21,22 @@
 Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::string& name,
                                          LookupProgress& progress = NoLookupProgress());
 
-// The groups named `text` (or whose name contains it when `wildcard` is on), in the server's
-// order, each with one account record per member name (a placeholder where no account exists);
-// never empty. The group search pages past a size limit and member lists sent in ranges are
-// completed first, as for LDAPGetGroups. A name listed by several groups is resolved once,
-// mostly in searches shared by many names (see ResolveMemberNames); the result and the error
-// are those of searching each member name on its own, one after another. Fails like LDAPGetGroups; the first failed account
-// search in group and member order fails the whole lookup, and the searches still outstanding
-// are abandoned. `progress` hears of the ranged member lists completed, then of the member
-// names resolved.
+// Looks up the groups named `text` (or whose name contains it when `wildcard` is on), in the
+// server's order, and the account of each of their member names (ResolveGroupMembers). The
+// group search pages past a size limit and member lists sent in ranges are completed first, as
+// for LDAPGetGroups. A name listed by several groups is resolved once, mostly in searches
+// shared by many names (see ResolveMemberNames); the records and the error are those of
+// searching each member name on its own, one after another. Nothing is handed to a report
+// before every search has succeeded. Fails like LDAPGetGroups; the first failed account search
+// in group and member order fails the whole lookup, and the searches still outstanding are
+// abandoned. `progress` hears of the ranged member lists completed, then of the member names
+// resolved.
+Result<ResolvedMembers> LDAPResolveMembers(LDAPSession& connection, const std::string& text,
+                                           bool wildcard,
+                                           LookupProgress& progress = NoLookupProgress());
+
+// The same lookup as a list of groups, each with one account record per member name (a
+// placeholder where no account exists); never empty.
 Result<std::vector<GroupWithMembers>> LDAPGetMembers(
     LDAPSession& connection, const std::string& text, bool wildcard,
     LookupProgress& progress = NoLookupProgress());

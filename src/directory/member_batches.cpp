@@ -14,13 +14,12 @@
 #include "directory/search_requests.hpp"
 #include "directory/shared_member_searches.hpp"
 #include "organisation.hpp"
-#include "records/placeholder_user.hpp"
 
 namespace {
 
-// The account of `name` from an entry found for it, or the placeholder when there is none.
-Result<User> MemberFromEntry(std::string_view name, const DirectoryEntry* entry) {
-  if (entry == nullptr) return MakePlaceholderUser(std::string(name));
+// The account of `name` from an entry found for it, or none when there is no entry.
+Result<std::optional<User>> MemberFromEntry(std::string_view name, const DirectoryEntry* entry) {
+  if (entry == nullptr) return std::nullopt;
   User user;
   if (auto parsed = user.ParseUser(*entry); !parsed) {
     return std::unexpected(ParseFailed("error parsing user entry for " + std::string(name) + ": ",
@@ -34,8 +33,9 @@ Error MemberSearchFailed(std::string_view name, Error cause) {
                       std::move(cause));
 }
 
-// The account of `name` from the answer to its own search: its first entry or the placeholder.
-Result<User> MemberFromAnswer(std::string_view name, Result<std::vector<DirectoryEntry>> entries) {
+// The account of `name` from the answer to its own search: its first entry, or none.
+Result<std::optional<User>> MemberFromAnswer(std::string_view name,
+                                             Result<std::vector<DirectoryEntry>> entries) {
   if (!entries) return std::unexpected(MemberSearchFailed(name, std::move(entries.error())));
   return MemberFromEntry(name, entries->empty() ? nullptr : &entries->front());
 }
@@ -43,13 +43,13 @@ Result<User> MemberFromAnswer(std::string_view name, Result<std::vector<Director
 // The records of the names as far as known: `known[i]` tells whether users[i] holds the
 // record of name i; `failure` keeps the first name (in name order) whose entry did not parse.
 struct Answers {
-  std::vector<User> users;
+  std::vector<std::optional<User>> users;
   std::vector<bool> known;
   std::optional<std::pair<std::size_t, Error>> failure;
   LookupProgress& progress;
   std::size_t resolved = 0;
 
-  void Take(std::size_t i, Result<User> user) {
+  void Take(std::size_t i, Result<std::optional<User>> user) {
     known[i] = true;
     ++resolved;
     if (user) {
@@ -107,11 +107,11 @@ std::optional<Error> ConfirmAbsent(LDAPSession& session, std::span<const std::st
 
 }  // namespace
 
-Result<std::vector<User>> ResolveMemberNames(LDAPSession& session,
-                                             std::span<const std::string_view> names,
-                                             MemberBatchShape shape, LookupProgress& progress) {
-  Answers answers{std::vector<User>(names.size()), std::vector<bool>(names.size(), false), {},
-                  progress};
+Result<std::vector<std::optional<User>>> ResolveMemberNames(
+    LDAPSession& session, std::span<const std::string_view> names, MemberBatchShape shape,
+    LookupProgress& progress) {
+  Answers answers{std::vector<std::optional<User>>(names.size()),
+                  std::vector<bool>(names.size(), false), {}, progress};
   answers.TellProgress();
   std::vector<std::size_t> unseen;
   std::optional<Error> broken = ResolveBatches(session, names, shape, answers, unseen);

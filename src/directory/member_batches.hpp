@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,8 @@ struct MemberBatchShape {
 };
 
 // Returns one account record per name of `names` (distinct), in the same order: the record
-// the search of that name alone would give (its first entry, or the placeholder). Plain names
+// the search of that name alone would give (its first entry), or none where that search finds
+// no entry (the lookup shows the placeholder there). Plain names
 // are searched `shape.names` at a time; a name is resolved from a shared answer only when the
 // answer is certain for it. A name its shared answer shows no entry for is searched again with
 // the other such names, `shape.names` at a time, and is absent only when that search finds
@@ -34,7 +36,6 @@ struct MemberBatchShape {
 // first failing name with its own search's error; after a broken connection nothing more is
 // sent and the first name not yet resolved reports the broken connection. `progress` hears how
 // many names have their record after every answer.
-Result<std::vector<User>> ResolveMemberNames(LDAPSession& session,
-                                             std::span<const std::string_view> names,
-                                             MemberBatchShape shape = {},
-                                             LookupProgress& progress = NoLookupProgress());
+Result<std::vector<std::optional<User>>> ResolveMemberNames(
+    LDAPSession& session, std::span<const std::string_view> names, MemberBatchShape shape = {},
+    LookupProgress& progress = NoLookupProgress());

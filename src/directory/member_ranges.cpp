@@ -48,8 +48,8 @@ Result<std::optional<MemberAttribute>> FindRangedMembers(const DirectoryEntry& e
 
 // Counts `values` towards the member names the lookup holds, `held`. Fails once that passes
 // kMemberBytesBudget.
-Result<void> Hold(const std::vector<std::string>& values, std::uint64_t& held) {
-  for (const std::string& value : values) held += value.size() + kNameOverheadBytes;
+Result<void> Hold(const TextList& values, std::uint64_t& held) {
+  for (const std::string_view value : values) held += value.size() + kNameOverheadBytes;
   if (held <= kMemberBytesBudget) return {};
   return std::unexpected(Error::Plain("the lookup's member names exceed the limit of " +
                                       std::to_string(kMemberBytesBudget >> 20) + " MiB"));
@@ -90,14 +90,13 @@ struct OpenList {
 
 // Adds `values`, the range `range` of `entry`'s list, and moves `open` on. Returns whether the
 // list is complete, having then given its attribute the plain name.
-Result<bool> Extend(DirectoryEntry& entry, OpenList& open, std::vector<std::string>& values,
+Result<bool> Extend(DirectoryEntry& entry, OpenList& open, const TextList& values,
                     const ValueRange& range, std::uint64_t& held) {
   auto after = Follow(range, values.size(), open.next);
   if (!after) return std::unexpected(std::move(after.error()));
   if (auto kept = Hold(values, held); !kept) return std::unexpected(std::move(kept.error()));
   DirectoryAttribute& list = entry.attributes[open.attribute];
-  list.values.insert(list.values.end(), std::make_move_iterator(values.begin()),
-                     std::make_move_iterator(values.end()));
+  list.values.Append(values);
   if (!*after) {
     list.name = kMemberType;
     return true;

@@ -22,10 +22,12 @@ inline constexpr std::size_t kRangeSearchWindow = 32;
 // ranges is stopped after this many round trips.
 inline constexpr std::size_t kMaxRangeAnswers = 10000;
 
-// How much of member names one lookup may hold: 256 MiB, each name counted with the 32 bytes a
-// string takes beside its characters. Ranges alone would allow 10,000 answers of up to 256 MiB
-// each; the budget stops a server that sends ever more names long before memory runs out, yet
-// leaves room for the largest groups: 2,000,001 names of 32 bytes count 122 MiB, less than half.
+// How much of member names one lookup may hold: 256 MiB, each name counted with 32 bytes
+// beside its characters (its offset in the list and its share of the lookup's name tables).
+// Ranges alone would allow 10,000 answers of up to 256 MiB each; the budget stops a server
+// that sends ever more names long before memory runs out, yet leaves room for the largest
+// groups: 2,000,001 names of 32 bytes count 122 MiB, less than half. It also keeps a lookup
+// below 8.4 million names, so 32-bit numbers can count them.
 inline constexpr std::uint64_t kMemberBytesBudget = std::uint64_t{256} << 20;
 inline constexpr std::uint64_t kNameOverheadBytes = 32;
 

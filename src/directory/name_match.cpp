@@ -69,7 +69,7 @@ BatchAttribution AttributeBatch(std::span<const std::string_view> names,
     bool all_plain = true;
     for (const DirectoryAttribute& attribute : entries[e].attributes) {
       if (!IsCommonName(attribute.name)) continue;
-      for (const std::string& value : attribute.values) {
+      for (const std::string_view value : attribute.values) {
         if (!IsPlainName(value)) all_plain = false;
         auto found = by_name.find(value);
         if (found == by_name.end()) continue;

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "records/text_list.hpp"
+
 struct DirectoryAttribute {
   std::string name;
-  std::vector<std::string> values;  // in the order the server sent them
+  TextList values;  // in the order the server sent them
 };
 
 struct DirectoryEntry {

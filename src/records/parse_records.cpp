@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <iterator>
 #include <optional>
-#include <span>
 #include <string_view>
 
 #include "records/attribute_description.hpp"
@@ -21,17 +20,18 @@ static_assert(std::string_view("adm") < std::string_view("adm-x"));
 // The values of the first attribute that is `name` itself (its type equal but for ASCII case,
 // as servers may spell a type as their schema does: modifyTimeStamp for modifyTimestamp;
 // without options); none when absent.
-std::span<const std::string> ValuesOf(const DirectoryEntry& entry, std::string_view name) {
+const TextList& ValuesOf(const DirectoryEntry& entry, std::string_view name) {
+  static const TextList kNone;
   for (const DirectoryAttribute& attribute : entry.attributes) {
     if (IsAttribute(attribute.name, name)) return attribute.values;
   }
-  return {};
+  return kNone;
 }
 
 // The first value of `name`; empty when the attribute is missing or has no values.
 std::string_view FirstValueOf(const DirectoryEntry& entry, std::string_view name) {
-  const auto values = ValuesOf(entry, name);
-  return values.empty() ? std::string_view{} : std::string_view{values.front()};
+  const TextList& values = ValuesOf(entry, name);
+  return values.empty() ? std::string_view{} : values.front();
 }
 
 // Overwrites `field` with the first value of `name` only when that value is not empty.
@@ -51,7 +51,7 @@ void SetTimeIfPresent(std::optional<TimeValue>& field, const DirectoryEntry& ent
 }  // namespace
 
 Result<void> BasicLDAPAttributes::ParseBasicLDAPAttributes(const DirectoryEntry& entry) {
-  const auto classes = ValuesOf(entry, "objectClass");
+  const TextList& classes = ValuesOf(entry, "objectClass");
   std::vector<std::string> sorted(classes.begin(), classes.end());
   std::ranges::sort(sorted);
   ObjectClass.reserve(ObjectClass.size() + sorted.size());
@@ -67,9 +67,9 @@ Result<void> BasicLDAPAttributes::ParseBasicLDAPAttributes(const DirectoryEntry&
 Result<void> Group::ParseGroup(const DirectoryEntry& entry) {
   if (auto basic = ParseBasicLDAPAttributes(entry); !basic) return basic;
   SetIfPresent(Description, entry, "description");
-  const auto members = ValuesOf(entry, "memberUid");
-  if (!members.empty()) MemberUIDs.assign(members.begin(), members.end());
-  std::ranges::sort(MemberUIDs);
+  const TextList& members = ValuesOf(entry, "memberUid");
+  if (!members.empty()) MemberUIDs = members;
+  MemberUIDs.Sort();
   return {};
 }
 

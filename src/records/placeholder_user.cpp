@@ -1,13 +1,13 @@
 // Builds and recognises placeholder account records for member names without an account.
 #include "records/placeholder_user.hpp"
 
-User MakePlaceholderUser(const std::string& name) {
+User MakePlaceholderUser(std::string_view name) {
   User user;
   user.ObjectClass = {std::string(kPlaceholderObjectClass)};
   user.CreateTimestamp = UnixEpochValue();
   user.ModifyTimestamp = UnixEpochValue();
-  user.DN = name;
-  user.CN = name;
+  user.DN = std::string(name);
+  user.CN = std::string(name);
   user.DisplayName = kPlaceholderDisplayName;
   return user;
 }

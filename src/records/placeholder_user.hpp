@@ -14,7 +14,7 @@ inline constexpr std::string_view kPlaceholderDisplayName = "\U0001F47B Non-Exis
 
 // Returns the placeholder account for `name`: DN and CN are the name, both time stamps are
 // the Unix epoch held in the local zone, and the mail and principal name are empty. Never fails.
-User MakePlaceholderUser(const std::string& name);
+User MakePlaceholderUser(std::string_view name);
 
 // Returns true when `user` has exactly one object class and it is "nonExistingAccount"; an
 // account that lists that class among others is an ordinary account.

@@ -7,6 +7,7 @@
 
 #include "common/error.hpp"
 #include "records/directory_entry.hpp"
+#include "records/text_list.hpp"
 #include "records/time_value.hpp"
 
 // What every entry has. Group and User embed it as their first part.
@@ -23,7 +24,7 @@ struct BasicLDAPAttributes {
 
 struct Group : BasicLDAPAttributes {
   std::string Description;                 // "description", left out when empty
-  std::vector<std::string> MemberUIDs;     // "memberUid", ascending, left out when empty
+  TextList MemberUIDs;                     // "memberUid", ascending, left out when empty
 
   // Fills the group from `entry`; never fails, but callers still test the result.
   Result<void> ParseGroup(const DirectoryEntry& entry);

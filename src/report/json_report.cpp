@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "common/standard_output.hpp"
 #include "report/json_writer.hpp"
 #include "report/rfc3339_time.hpp"
 
@@ -15,12 +16,11 @@ void TextMember(JSONWriter& writer, std::string_view key, std::string_view text)
   writer.String(text);
 }
 
-void TextListMember(JSONWriter& writer, std::string_view key,
-                    const std::vector<std::string>& texts) {
+void TextListMember(JSONWriter& writer, std::string_view key, const TextList& texts) {
   if (texts.empty()) return;
   writer.Key(key);
   writer.BeginArray();
-  for (const std::string& text : texts) writer.String(text);
+  for (const std::string_view text : texts) writer.String(text);
   writer.EndArray();
 }
 
@@ -57,8 +57,6 @@ Result<void> Encode(JSONWriter& writer, const User& user) {
   return {};
 }
 
-Result<void> Encode(JSONWriter& writer, const GroupWithMembers& entry);
-
 template <typename Record>
 Result<void> EncodeArray(JSONWriter& writer, const std::vector<Record>& records) {
   writer.BeginArray();
@@ -69,37 +67,31 @@ Result<void> EncodeArray(JSONWriter& writer, const std::vector<Record>& records)
   return {};
 }
 
-Result<void> Encode(JSONWriter& writer, const GroupWithMembers& entry) {
-  writer.BeginObject();
-  writer.Key("group");
-  if (auto group = Encode(writer, entry.group); !group) return group;
-  writer.Key("members");
-  if (auto members = EncodeArray(writer, entry.Members); !members) return members;
-  writer.EndObject();
-  return {};
-}
-
 bool Encodable(const BasicLDAPAttributes& record) {
   return !record.ModifyTimestamp || FormatRFC3339(*record.ModifyTimestamp).has_value();
 }
 
-bool Encodable(const GroupWithMembers& entry) {
-  return Encodable(entry.group) &&
-         std::ranges::all_of(entry.Members, [](const User& user) { return Encodable(user); });
-}
-
 // Writes the report to `sink` in pieces. Every time stamp is checked before the first piece,
 // so a failure shows no partial array, yet the report is never held whole in memory.
-template <typename Record>
-void WriteReport(const std::vector<Record>& records, const JSONWriter::Sink& sink) {
-  if (!std::ranges::all_of(records, [](const Record& record) { return Encodable(record); })) {
+void WriteReport(const std::vector<Group>& groups, const JSONWriter::Sink& sink) {
+  if (!std::ranges::all_of(groups, [](const Group& group) { return Encodable(group); })) {
     sink(kJSONFailureText);
   } else {
     JSONWriter writer(sink);
-    if (!EncodeArray(writer, records)) return;  // cannot happen after the check
+    if (!EncodeArray(writer, groups)) return;  // cannot happen after the check
     writer.Flush();
   }
   sink("\n");
+}
+
+void WriteReport(const std::vector<GroupWithMembers>& groups, const JSONWriter::Sink& sink) {
+  JSONGroupsWithMembersReport report(sink);
+  for (const GroupWithMembers& entry : groups) {
+    report.BeginGroup(entry.group, entry.Members.size());
+    for (const User& member : entry.Members) report.Member(member);
+    report.EndGroup();
+  }
+  report.Finish();
 }
 
 template <typename Record>
@@ -111,13 +103,49 @@ std::string ReportText(const std::vector<Record>& records) {
 
 template <typename Record>
 void PrintReport(const std::vector<Record>& records) {
-  WriteReport(records, [](std::string_view piece) {
-    std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-  });
+  WriteReport(records, WriteStandardOutput);
   std::cout.flush();
 }
 
 }  // namespace
+
+JSONGroupsWithMembersReport::JSONGroupsWithMembersReport(JSONWriter::Sink out)
+    : out_(std::move(out)), writer_([this](std::string_view piece) { out_(piece); }) {
+  writer_.BeginArray();
+}
+
+void JSONGroupsWithMembersReport::BeginGroup(const Group& group, std::size_t /*members*/) {
+  if (failed_) return;
+  writer_.BeginObject();
+  writer_.Key("group");
+  if (!Encode(writer_, group)) {
+    failed_ = true;
+    return;
+  }
+  writer_.Key("members");
+  writer_.BeginArray();
+}
+
+void JSONGroupsWithMembersReport::Member(const User& member) {
+  if (failed_) return;
+  if (!Encode(writer_, member)) failed_ = true;
+}
+
+void JSONGroupsWithMembersReport::EndGroup() {
+  if (failed_) return;
+  writer_.EndArray();
+  writer_.EndObject();
+}
+
+void JSONGroupsWithMembersReport::Finish() {
+  if (failed_) {
+    out_(kJSONFailureText);
+  } else {
+    writer_.EndArray();
+    writer_.Flush();
+  }
+  out_("\n");
+}
 
 std::string JSONReportText(const std::vector<Group>& groups) { return ReportText(groups); }
 

@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "common/standard_output.hpp"
 #include "records/placeholder_user.hpp"
 #include "report/string_replacer.hpp"
 #include "report/time_stamp.hpp"
@@ -13,9 +14,9 @@ namespace {
 
 // Writes the heading piece by piece, each freed before the next is made: a description of
 // many megabytes is then held at most about three times over.
-void WriteHeading(const GroupWithMembers& entry, const ReportTools& tools, const TextSink& sink) {
+void WriteHeading(const Group& group, std::size_t members, const ReportTools& tools,
+                  const TextSink& sink) {
   Renderer& renderer = tools.renderer;
-  const Group& group = entry.group;
   sink("\U0001F465 ");
   sink(renderer.Render(GroupTitleStyle, EscapeControlCharacters(group.CN)));
   sink(" (");
@@ -26,7 +27,7 @@ void WriteHeading(const GroupWithMembers& entry, const ReportTools& tools, const
     sink(description);
   }
   sink(") ");
-  sink(renderer.Render(MemberCountStyle, "\u2211:" + std::to_string(entry.Members.size())));
+  sink(renderer.Render(MemberCountStyle, "\u2211:" + std::to_string(members)));
   sink(" \U0001F4C5 ");
   sink(renderer.Render(GroupTitleStyle, FormatTimeStamp(group.ModifyTimestamp, tools.clock)));
   sink("\n\n");
@@ -47,24 +48,54 @@ std::vector<std::string> MemberRow(const User& member, const ReportTools& tools)
 
 }  // namespace
 
-void WriteGroupsWithMembers(const std::vector<GroupWithMembers>& groups, const ReportTools& tools,
-                            const TextSink& sink) {
-  if (!groups.empty()) tools.renderer.Decide();  // any terminal query before the first byte
+PrettyGroupsWithMembersReport::PrettyGroupsWithMembersReport(ReportTools tools)
+    : tools_(tools) {}
+
+void PrettyGroupsWithMembersReport::BeginGroup(const Group& group, std::size_t members) {
+  if (groups_.empty()) tools_.renderer.Decide();  // any terminal query before the first row
+  Heading heading;
+  heading.group.CN = group.CN;
+  heading.group.Description = group.Description;
+  heading.group.ModifyTimestamp = group.ModifyTimestamp;
+  heading.members = members;
+  groups_.push_back({std::move(heading), AlignedTable({"Account", "Displayname", "E-Mail",
+                                                        "Last Modification"})});
+  AlignedTable& table = groups_.back().table;
+  table.SetGap(3);
+  table.SetHeadingFormatter(StyledHeadingFormatter(tools_.renderer));
+  table.SetWidthFunction(VisibleWidth);
+  table.SetSeparator("\u2500");
+}
+
+void PrettyGroupsWithMembersReport::Member(const User& member) {
+  groups_.back().table.AddRow(MemberRow(member, tools_));
+}
+
+void PrettyGroupsWithMembersReport::EndGroup() {}
+
+void PrettyGroupsWithMembersReport::Finish(const TextSink& sink) {
   sink("\n");
-  for (const GroupWithMembers& entry : groups) {
-    WriteHeading(entry, tools, sink);
-    AlignedTable table({"Account", "Displayname", "E-Mail", "Last Modification"});
-    table.SetGap(3);
-    table.SetHeadingFormatter(StyledHeadingFormatter(tools.renderer));
-    table.SetWidthFunction(VisibleWidth);
-    table.SetSeparator("\u2500");
-    for (const User& member : entry.Members) table.AddRow(MemberRow(member, tools));
-    table.Write(sink);
-    if (entry.Members.empty()) {
-      sink(tools.renderer.Render(NoticeStyle, "\nNo members found in this group.") + "\n");
+  for (HeldGroup& held : groups_) {
+    WriteHeading(held.heading.group, held.heading.members, tools_, sink);
+    held.table.Write(sink);
+    if (held.heading.members == 0) {
+      sink(tools_.renderer.Render(NoticeStyle, "\nNo members found in this group.") + "\n");
     }
     sink("\n");
+    held.table = AlignedTable({});  // its rows are written: let them go
   }
+  groups_.clear();
+}
+
+void WriteGroupsWithMembers(const std::vector<GroupWithMembers>& groups, const ReportTools& tools,
+                            const TextSink& sink) {
+  PrettyGroupsWithMembersReport report(tools);
+  for (const GroupWithMembers& entry : groups) {
+    report.BeginGroup(entry.group, entry.Members.size());
+    for (const User& member : entry.Members) report.Member(member);
+    report.EndGroup();
+  }
+  report.Finish(sink);
 }
 
 std::string GroupsWithMembersText(const std::vector<GroupWithMembers>& groups,
@@ -75,8 +106,6 @@ std::string GroupsWithMembersText(const std::vector<GroupWithMembers>& groups,
 }
 
 void PrettyPrintGroupsWithMembers(const std::vector<GroupWithMembers>& groups) {
-  WriteGroupsWithMembers(groups, StdoutReportTools(), [](std::string_view piece) {
-    std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-  });
+  WriteGroupsWithMembers(groups, StdoutReportTools(), WriteStandardOutput);
   std::cout << std::flush;
 }

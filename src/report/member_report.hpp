@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "records/groups_with_members_sink.hpp"
 #include "records/records.hpp"
 #include "report/terminal_report.hpp"
 
@@ -12,6 +13,36 @@
 // apart, a notice when it has no members, and an empty line. Never fails.
 std::string GroupsWithMembersText(const std::vector<GroupWithMembers>& groups,
                                   const ReportTools& tools);
+
+// The member report of a lookup, gathered as the lookup hands over its groups and members:
+// each member becomes a row of its group's table at once (the rows must all be known for the
+// column widths) and no record is kept. Finish writes the same text as GroupsWithMembersText of
+// the gathered list; nothing is written before, so a lookup that fails shows nothing of it.
+// The renderer decides colours and background when the first group arrives.
+class PrettyGroupsWithMembersReport final : public GroupsWithMembersSink {
+ public:
+  explicit PrettyGroupsWithMembersReport(ReportTools tools);
+
+  void BeginGroup(const Group& group, std::size_t members) override;
+  void Member(const User& member) override;
+  void EndGroup() override;
+
+  // Hands the whole report to `sink` piece by piece, letting each table go once written.
+  void Finish(const TextSink& sink);
+
+ private:
+  // What a group's heading shows: its name, description, modification time and member count.
+  struct Heading {
+    Group group;  // without its member names
+    std::size_t members = 0;
+  };
+  struct HeldGroup {
+    Heading heading;
+    AlignedTable table;
+  };
+  ReportTools tools_;
+  std::vector<HeldGroup> groups_;
+};
 
 // Hands the same text as GroupsWithMembersText to `sink` piece by piece, never holding it whole.
 void WriteGroupsWithMembers(const std::vector<GroupWithMembers>& groups, const ReportTools& tools,

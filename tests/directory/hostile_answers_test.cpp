@@ -121,6 +121,34 @@ TEST(HostileSearchTest, FailedAccountSearchEndsWithItsLine) {
       kAccountFailed);
 }
 
+// A great group's report is made only after every account search succeeded: an account search
+// that fails late, after tens of megabytes of report could have been written, leaves standard
+// output empty in both forms.
+TEST(HostileSearchTest, LateAccountFailureOfAGreatGroupShowsNoReport) {
+  const json names = {{"numbered", "user"}, {"count", 60000}, {"width", 32}};
+  json searches = json::array();
+  searches.push_back(json(Actions{
+      {{"op", "entry"},
+       {"dn", "cn=big,ou=groups,ou=unix,ou=IDM,dc=example,dc=org"},
+       {"attrs", json::array({json::array({"objectClass", json::array({"posixGroup"})}),
+                              json::array({"cn", json::array({"big"})}),
+                              json::array({"memberUid", names})})}},
+      Done()}));
+  // The 60,000 names take about 1,200 shared searches; the 1,000th search and all after it
+  // fail, so the first name whose own search then fails lies in the second slice of names.
+  for (int i = 1; i < 1000; ++i) searches.push_back(json(Actions{Done()}));
+  const json scenario = {{"searches", searches}, {"others", json(Actions{Done(53, "not today")})}};
+  const auto runs = RunCases({{scenario, {"members", "big", "--json"}},
+                              {scenario, {"members", "big"}}}, 60);
+  for (const HostileRun& run : runs) {
+    EXPECT_EQ(run.result.out, "");
+    EXPECT_EQ(run.result.err,
+              "Error searching ZELK-LDAP for group memberships: error looking up display name "
+              "for user45793xxxxxxxxxxxxxxxxxxxxxxx: LDAP Result Code 53 \"Unwilling To Perform\": not today\n");
+    EXPECT_EQ(run.result.status, 1);
+  }
+}
+
 TEST(HostileSearchTest, ReferencesAloneFindNothing) {
   const HostileRun run =
       RunScenario(Scenario({Reference(), Reference(), Done()}), {"groups", "alice", "--json"});

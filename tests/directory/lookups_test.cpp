@@ -40,7 +40,7 @@ TEST(LDAPGetGroupsTest, SortsGroupsByByteOrderAndFillsThem) {
   EXPECT_EQ(adm.DN, testsupport::BelowConfiguredSuffix(
                         "gidNumber=2004,ou=groups,ou=unix,ou=IDM,dc=example,dc=org"));
   EXPECT_EQ(adm.Description, "Administrators <&> operators");
-  EXPECT_EQ(adm.MemberUIDs, (Names{"alice", "carol"}));
+  EXPECT_EQ(adm.MemberUIDs, (TextList{"alice", "carol"}));
   EXPECT_EQ(adm.ObjectClass, (Names{"posixGroup"}));
   ASSERT_TRUE(adm.ModifyTimestamp.has_value());
   EXPECT_EQ(adm.ModifyTimestamp->unix_seconds, kFixtureModified);

@@ -80,8 +80,8 @@ std::string OneSearchPerName(LDAPSession& session, const std::string& text, bool
   for (const auto& group_entry : group_entries) {
     GroupWithMembers entry;
     EXPECT_TRUE(entry.group.ParseGroup(group_entry).has_value());
-    for (const auto& name : entry.group.MemberUIDs) {
-      auto user = OneSearch(session, name);
+    for (const std::string_view name : entry.group.MemberUIDs) {
+      auto user = OneSearch(session, std::string(name));
       if (!user) return "error: " + user.error().text;
       entry.Members.push_back(*user);
     }
@@ -105,7 +105,7 @@ long SearchesStarted(LDAPSession& session) {
   auto entries = SearchOnce(session, {"cn=Search,cn=Operations,cn=Monitor", "(objectClass=*)",
                                       {"monitorOpInitiated"}})
                      .value();
-  return std::stol(entries.at(0).attributes.at(0).values.at(0));
+  return std::stol(std::string(entries.at(0).attributes.at(0).values[0]));
 }
 
 struct Lookup {
@@ -164,7 +164,7 @@ TEST(MemberBatchesTest, EveryBatchShapeEqualsOneSearchPerName) {
   const auto groups = LDAPGetMembers(session, "shape", true).value();
   for (const auto& group : groups) {
     for (const auto& name : group.group.MemberUIDs) {
-      if (std::ranges::find(names, name) == names.end()) names.push_back(name);
+      if (std::ranges::find(names, name) == names.end()) names.emplace_back(name);
     }
   }
   for (std::string odd : {"\xff\xfe", "user0\xc3", "", "tab\there", "caf\xc3\xa9"}) {
@@ -181,7 +181,15 @@ TEST(MemberBatchesTest, EveryBatchShapeEqualsOneSearchPerName) {
                                  MemberBatchShape{3, 2}, MemberBatchShape{7, 16},
                                  MemberBatchShape{}, MemberBatchShape{1000, 1}}) {
     auto users = ResolveMemberNames(session, views, shape);
-    EXPECT_EQ(users ? Describe(*users) : "error: " + users.error().text, want)
+    std::string got;
+    if (users) {
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        got += Describe((*users)[i] ? *(*users)[i] : MakePlaceholderUser(names[i]));
+      }
+    } else {
+      got = "error: " + users.error().text;
+    }
+    EXPECT_EQ(got, want)
         << shape.names << " names, window " << shape.window;
   }
 }

@@ -28,7 +28,7 @@ inline std::string Describe(const User& user) {
 
 inline std::string Describe(const GroupWithMembers& entry) {
   std::string text = "group " + Describe(entry.group) + "|" + entry.group.Description + "|";
-  for (const auto& name : entry.group.MemberUIDs) text += name + ",";
+  for (const std::string_view name : entry.group.MemberUIDs) text.append(name) += ",";
   text += "\n";
   for (const auto& user : entry.Members) text += "  " + Describe(user);
   return text;

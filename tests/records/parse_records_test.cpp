@@ -99,8 +99,8 @@ TEST(ParseBasicLDAPAttributesTest, OverwritesOnlyWhatTheEntrySupplies) {
 
 TEST(ParseGroupTest, SortsMemberNamesByUnsignedBytes) {
   struct Case {
-    Texts values;
-    Texts want;
+    TextList values;
+    TextList want;
   };
   const Case kCases[] = {
       {{"bob", "Alice", "alice"}, {"Alice", "alice", "bob"}},
@@ -126,7 +126,7 @@ TEST(ParseGroupTest, FillsDescriptionAndKeepsFieldsTheEntryLacks) {
   EXPECT_EQ(group.CN, "adm");
   EXPECT_EQ(group.DN, "cn=adm");
   EXPECT_EQ(group.Description, "Admins");
-  EXPECT_EQ(group.MemberUIDs, (Texts{"root"}));
+  EXPECT_EQ(group.MemberUIDs, (TextList{"root"}));
 
   Group bare;
   ASSERT_TRUE(bare.ParseGroup(DirectoryEntry{"cn=x", {{"description", {""}}}}).has_value());
@@ -139,11 +139,11 @@ TEST(ParseGroupTest, FillsDescriptionAndKeepsFieldsTheEntryLacks) {
   held.MemberUIDs = {"b", "a"};
   ASSERT_TRUE(held.ParseGroup(DirectoryEntry{"cn=y", {{"memberUid", {}}}}).has_value());
   EXPECT_EQ(held.Description, "kept");
-  EXPECT_EQ(held.MemberUIDs, (Texts{"a", "b"}));
+  EXPECT_EQ(held.MemberUIDs, (TextList{"a", "b"}));
 
   // With values they replace the held names.
   ASSERT_TRUE(held.ParseGroup(DirectoryEntry{"cn=y", {{"memberUid", {"c"}}}}).has_value());
-  EXPECT_EQ(held.MemberUIDs, (Texts{"c"}));
+  EXPECT_EQ(held.MemberUIDs, (TextList{"c"}));
 }
 
 // Attribute types ignore case: a server may answer in its schema's spelling, whatever the
@@ -164,7 +164,7 @@ TEST(ParseGroupTest, ReadsEveryAttributeInTheServersSpelling) {
   EXPECT_EQ(group.ModifyTimestamp, UTC(1709209800));
   EXPECT_EQ(group.CN, "adm");
   EXPECT_EQ(group.Description, "Admins");
-  EXPECT_EQ(group.MemberUIDs, (Texts{"alice", "bob"}));
+  EXPECT_EQ(group.MemberUIDs, (TextList{"alice", "bob"}));
 
   User user;
   const DirectoryEntry user_entry{

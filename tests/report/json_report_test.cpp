@@ -239,7 +239,7 @@ TEST(JSONReportTest, ReadsBackWithAJSONParser) {
   EXPECT_EQ(keys, (std::vector<std::string>{"modifyTimestamp", "dn", "cn", "description",
                                             "memberUid"}));
   EXPECT_EQ(read_group["description"], group.Description);
-  EXPECT_EQ(read_group["memberUid"], nlohmann::json(group.MemberUIDs));
+  EXPECT_EQ(read_group["memberUid"], nlohmann::json(std::vector<std::string>(group.MemberUIDs.begin(), group.MemberUIDs.end())));
 
   const auto& members = parsed[0]["members"];
   ASSERT_EQ(members.size(), 2u);
@@ -261,6 +261,46 @@ TEST(JSONReportTest, PrintersWriteTheReportToStandardOutput) {
   ::testing::internal::CaptureStdout();
   JSONPrintGroupsWithMembers(with_members);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), JSONReportText(with_members));
+}
+
+// What a report handed out, and how much of it before Finish.
+struct Output {
+  std::string text;
+  std::size_t bytes_before_finish = 0;
+};
+
+// Feeds `groups` into a JSONGroupsWithMembersReport as a member lookup does.
+Output Streamed(const std::vector<GroupWithMembers>& groups) {
+  Output out;
+  JSONGroupsWithMembersReport report([&out](std::string_view piece) { out.text += piece; });
+  for (const GroupWithMembers& entry : groups) {
+    report.BeginGroup(entry.group, entry.Members.size());
+    for (const User& member : entry.Members) report.Member(member);
+    report.EndGroup();
+  }
+  out.bytes_before_finish = out.text.size();
+  report.Finish();
+  return out;
+}
+
+TEST(JSONGroupsWithMembersReportTest, WritesALargeReportAsItIsMade) {
+  // About 12 MiB of report.
+  User member = JaneDoe();
+  member.DN.assign(1000, 'd');
+  std::vector<GroupWithMembers> groups{{AdmGroup(), {}}, {AdmGroup(), {JaneDoe()}}};
+  groups[0].Members.assign(12 * 1024, member);
+  const Output out = Streamed(groups);
+  EXPECT_EQ(out.text, JSONReportText(groups));
+  EXPECT_GT(out.bytes_before_finish, out.text.size() - 128 * 1024);
+}
+
+TEST(JSONGroupsWithMembersReportTest, AnUnencodableTimeBeforeOutputGivesTheFailureText) {
+  Group far_future = AdmGroup();
+  far_future.ModifyTimestamp = TimeValue{253402300800, 0, TimeZoneKind::UTC};  // year 10000
+  const std::vector<GroupWithMembers> groups{{AdmGroup(), {JaneDoe()}}, {far_future, {}}};
+  const Output out = Streamed(groups);
+  EXPECT_EQ(out.text, std::string(kJSONFailureText) + "\n");
+  EXPECT_EQ(out.text, JSONReportText(groups));
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Measures peak memory and time of `members` on two groups of 2,000,001 member names (names of
+# 8 and of 32 bytes; every thousandth has an account) beside `ldapsearch` reading the same group
+# entry, through a throw-away TLS slapd on loopback. Prints one table. With a reference tool
+# (another build of the program), every report must also equal that tool's byte for byte.
+# Usage: big_group_memory.sh [tool [reference-tool]]   (default: builds build-bench/zelk-ldap-query)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tool=${1:-}
+reference=${2:-}
+if [ -z "$tool" ]; then
+  scripts/setup.sh
+  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_BUILD_BENCH=ON \
+    -DZELK_BUILD_TESTS=OFF >/dev/null
+  cmake --build build-bench --target zelk-ldap-query >/dev/null
+  tool=build-bench/zelk-ldap-query
+fi
+
+workdir=$(mktemp -d /tmp/zelk-big-XXXXXX)
+trap 'tests/fixtures/slapd.sh stop "$workdir/slapd"; rm -rf "$workdir"' EXIT
+password=bench-secret
+bench/generate_big_groups.sh "$password" >"$workdir/directory.ldif"
+# The group entries are about 20 and 68 MB: maxsize lets slapd send them whole.
+cat >"$workdir/extra.conf" <<'CONF'
+index objectClass eq
+index cn eq,sub
+limits users size=unlimited time=unlimited
+loglevel 0
+maxsize 1073741824
+CONF
+port=$(tests/fixtures/slapd.sh start "$workdir/slapd" "$workdir/directory.ldif" \
+  --extra-config "$workdir/extra.conf")
+
+export LDAPTLS_CACERT=$workdir/slapd/ca.pem HOME=$workdir TZ=UTC
+export ZELK_LDAP_SERVER=127.0.0.1 ZELK_LDAP_SERVER_PORT=$port
+export ZELK_LDAP_BINDDN=uid=zelk-bench,ou=ProxyUser,ou=IDM,dc=example,dc=org
+export ZELK_LDAP_BINDPASS=$password
+
+# Prints "<peak RSS in MiB> <wall seconds>" of one run of the command.
+measure() {
+  /usr/bin/time -f '%M %e' -o "$workdir/time" "$@" >/dev/null 2>"$workdir/stderr" ||
+    { cat "$workdir/stderr" >&2; exit 1; }
+  awk '{ printf "%.1f %.2f\n", $1 / 1024, $2 }' "$workdir/time"
+}
+
+echo "| group | form | tool peak RSS | tool wall | ldapsearch peak RSS | ldapsearch wall | RSS / ldapsearch |"
+echo "|---|---|---|---|---|---|---|"
+for group in bench-names8 bench-names32; do
+  read -r floor_rss floor_wall < <(measure ldapsearch -LLL -x -o ldif-wrap=no \
+    -H "ldaps://127.0.0.1:$port" -D "$ZELK_LDAP_BINDDN" -w "$password" \
+    -b ou=groups,ou=unix,ou=IDM,dc=example,dc=org "(cn=$group)" \
+    objectClass cn dn createTimestamp modifyTimestamp description memberUid)
+  for form in JSON table; do
+    args=(members "$group")
+    [ "$form" = JSON ] && args=(--json "${args[@]}")
+    read -r rss wall < <(measure "$tool" "${args[@]}")
+    if [ -n "$reference" ]; then
+      mine=$("$tool" "${args[@]}" | sha256sum)
+      theirs=$("$reference" "${args[@]}" | sha256sum)
+      [ "$mine" = "$theirs" ] || { echo "$group $form: the reports differ" >&2; exit 1; }
+    fi
+    ratio=$(awk -v a="$rss" -v b="$floor_rss" 'BEGIN { printf "%.2f", a / b }')
+    echo "| $group | $form | $rss MiB | $wall s | $floor_rss MiB | $floor_wall s | $ratio |"
+  done
+done
