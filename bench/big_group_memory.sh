@@ -6,14 +6,12 @@
 # Usage: big_group_memory.sh [tool [reference-tool]]   (default: builds build-bench/zelk-ldap-query)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/common.sh
 
 tool=${1:-}
 reference=${2:-}
 if [ -z "$tool" ]; then
-  scripts/setup.sh
-  cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_BUILD_BENCH=ON \
-    -DZELK_BUILD_TESTS=OFF >/dev/null
-  cmake --build build-bench --target zelk-ldap-query >/dev/null
+  build_bench zelk-ldap-query
   tool=build-bench/zelk-ldap-query
 fi
 

@@ -6,16 +6,13 @@
 # Usage: generate_directory.sh <bind password>
 set -euo pipefail
 password=${1:?bind password}
+source "$(dirname "$0")/common.sh"
 
-awk -v password="$password" 'BEGIN {
+print_directory_top "$password"
+awk 'BEGIN {
   base = "dc=example,dc=org"
   stamp = "20260101120000Z"
-  print "dn: " base "\nobjectClass: dcObject\nobjectClass: organization\no: Example\ndc: example\n"
-  print "dn: ou=IDM," base "\nobjectClass: organizationalUnit\nou: IDM\n"
-  print "dn: ou=ProxyUser,ou=IDM," base "\nobjectClass: organizationalUnit\nou: ProxyUser\n"
-  print "dn: uid=zelk-bench,ou=ProxyUser,ou=IDM," base "\nobjectClass: account\nobjectClass: simpleSecurityObject\nuid: zelk-bench\nuserPassword: " password "\n"
   unix = "ou=unix,ou=IDM," base
-  print "dn: " unix "\nobjectClass: organizationalUnit\nou: unix\n"
   print "dn: ou=groups," unix "\nobjectClass: organizationalUnit\nou: groups\n"
   print "dn: ou=big," unix "\nobjectClass: organizationalUnit\nou: big\n"
   print "dn: ou=wild," unix "\nobjectClass: organizationalUnit\nou: wild\n"

@@ -6,10 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELK_BUILD_BENCH=ON \
-  -DZELK_BUILD_TESTS=OFF >/dev/null
-cmake --build build-bench --target zelk-ldap-query member_lookup_bench >/dev/null
+source bench/common.sh
+build_bench zelk-ldap-query member_lookup_bench
 
 workdir=$(mktemp -d /tmp/zelk-bench-XXXXXX)
 trap 'tests/fixtures/slapd.sh stop "$workdir/slapd"; rm -rf "$workdir"' EXIT
