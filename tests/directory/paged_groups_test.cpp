@@ -35,14 +35,10 @@ struct PagedRun {
 };
 
 std::vector<PagedRun> RunPaged(const std::vector<HostileCase>& cases) {
-  json scenarios = json::array();
-  for (const auto& c : cases) scenarios.push_back(c.scenario);
-  const testsupport::HostileServer server(json{{"connections", scenarios}});
-  const testsupport::TempDir home;
-  const testsupport::Environment env = HostileEnvironment(server, home.path());
+  RecordedRuns recorded = RunCasesRecorded(cases);
   std::vector<PagedRun> runs;
-  for (const auto& c : cases) runs.push_back({testsupport::RunZelk(c.args, env, "", 60), {}});
-  for (const json& event : server.Events()) {
+  for (auto& result : recorded.results) runs.push_back({std::move(result), {}});
+  for (const json& event : recorded.events) {
     if (event["event"] != "request" || event["op"] != "search") continue;
     std::string searched;
     if (event["base"] == "" && event["scope"] == 0) {

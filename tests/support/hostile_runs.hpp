@@ -130,6 +130,30 @@ inline std::vector<HostileRun> RunCases(const std::vector<HostileCase>& cases,
   return runs;
 }
 
+// The results of runs against one server, in order, and every event the server recorded (each
+// carries "connection": the index of its run).
+struct RecordedRuns {
+  std::vector<testsupport::ProgramResult> results;
+  std::vector<json> events;
+};
+
+// Runs the binary once per case, one after another, against one server that plays each case's
+// scenario on its own connection, for tests that read the requests in detail.
+inline RecordedRuns RunCasesRecorded(const std::vector<HostileCase>& cases,
+                                     int timeout_seconds = 60) {
+  json scenarios = json::array();
+  for (const auto& c : cases) scenarios.push_back(c.scenario);
+  const testsupport::HostileServer server(json{{"connections", scenarios}});
+  const testsupport::TempDir home;
+  const testsupport::Environment env = HostileEnvironment(server, home.path());
+  RecordedRuns runs;
+  for (const auto& c : cases) {
+    runs.results.push_back(testsupport::RunZelk(c.args, env, "", timeout_seconds));
+  }
+  runs.events = server.Events();
+  return runs;
+}
+
 // Starts a server with `scenario` and runs the binary once against it.
 inline HostileRun RunScenario(const json& scenario, const std::vector<std::string>& args,
                               int timeout_seconds = 20,
