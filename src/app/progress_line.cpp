@@ -1,6 +1,9 @@
 // The progress line of a long lookup: its words, when it may show, and its ticking thread.
 #include "app/progress_line.hpp"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <utility>
 
 #include "connection/thread_start.hpp"
@@ -15,6 +18,16 @@ constexpr std::string_view kLineStart = "\r";
 constexpr std::string_view kEraseToEnd = "\x1b[K";
 
 std::string Number(std::size_t value) { return std::to_string(value); }
+
+// Whether a line erased on signals shows on standard error now.
+std::atomic<bool> g_line_shown{false};
+
+// The clean-up of a signal that ends the process: erases the line unless the process has gone
+// to the background meanwhile. write, tcgetpgrp and getpgrp are async-signal-safe.
+void EraseShownLine() {
+  if (!g_line_shown.load() || tcgetpgrp(2) != getpgrp()) return;
+  [[maybe_unused]] const ssize_t written = write(2, "\r\x1b[K", 4);
+}
 
 }  // namespace
 
@@ -72,6 +85,7 @@ void ProgressLine::Tick(TimePoint now) {
     if (shown_ && text == last_text_) return;
     if (!terminal_->InForegroundProcessGroup()) return;
     shown_ = true;
+    if (signal_cleanup_) g_line_shown = true;
     last_update_ = now;
     last_text_ = text;
     bytes.append(kLineStart).append(text).append(kEraseToEnd);
@@ -109,6 +123,15 @@ void ProgressLine::Erase() {
   if (shown && terminal_->InForegroundProcessGroup()) {
     terminal_->Write(std::string(kLineStart) + std::string(kEraseToEnd));
   }
+  if (signal_cleanup_) {
+    g_line_shown = false;
+    signal_cleanup_.reset();
+  }
+}
+
+void ProgressLine::EraseOnEndingSignal() {
+  const std::lock_guard lock(mutex_);
+  if (terminal_ && !stopped_ && !signal_cleanup_) signal_cleanup_.emplace(EraseShownLine);
 }
 
 std::unique_ptr<ProgressLine> StartProgressLine() {
@@ -116,6 +139,7 @@ std::unique_ptr<ProgressLine> StartProgressLine() {
   auto line = std::make_unique<ProgressLine>(wanted ? OpenStandardErrorTerminal() : nullptr,
                                              wanted ? TerminalColumns(2) : std::nullopt,
                                              std::chrono::steady_clock::now());
+  if (wanted) line->EraseOnEndingSignal();
   line->StartTicking();
   return line;
 }

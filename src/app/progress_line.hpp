@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "common/ending_signals.hpp"
 #include "common/environment.hpp"
 #include "directory/lookup_progress.hpp"
 #include "report/terminal.hpp"
@@ -73,6 +74,11 @@ class ProgressLine final : public LookupProgress {
   // nothing more is written.
   void Erase();
 
+  // For a line on standard error (descriptor 2): until Erase, a signal that ends the process
+  // first erases the line when it shows (CleanupOnEndingSignal), so that the shell's prompt
+  // does not follow it on the same row.
+  void EraseOnEndingSignal();
+
  private:
   void SetState(const ProgressState& state);
 
@@ -88,6 +94,7 @@ class ProgressLine final : public LookupProgress {
   std::string last_text_;
   std::condition_variable wake_;
   std::thread ticker_;
+  std::optional<CleanupOnEndingSignal> signal_cleanup_;
 };
 
 // Returns the progress line of this run's lookup, ticking already: on standard error when

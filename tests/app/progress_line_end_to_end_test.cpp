@@ -4,6 +4,8 @@
 // nothing shows when standard error is a pipe or TERM does not name a known terminal.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <regex>
 #include <string>
@@ -53,6 +55,7 @@ struct Run {
   std::vector<std::string> args;
   testsupport::Environment terminal_env;
   bool stderr_on_terminal = true;
+  int signal = 0;  // sent once the first progress update has shown
 };
 
 testsupport::TerminalResult RunSlowly(const testsupport::HostileServer& server, const Run& r) {
@@ -62,6 +65,8 @@ testsupport::TerminalResult RunSlowly(const testsupport::HostileServer& server, 
   run.env = HostileEnvironment(server, home.path());
   run.env.insert(r.terminal_env.begin(), r.terminal_env.end());
   run.stderr_on_terminal = r.stderr_on_terminal;
+  run.signal = r.signal;
+  run.trigger = "\rSearching for groups: 1 s\x1b[K";
   run.timeout_seconds = 30;
   return testsupport::RunZelkOnTerminal(run);
 }
@@ -139,6 +144,18 @@ TEST(ProgressLineEndToEndTest, FatalLineStartsOnACleanLine) {
   const Screen screen = SplitProgress(shown.out);
   ExpectProgressShown(screen, false, "failed lookup");
   EXPECT_EQ(screen.rest, kFatal);
+}
+
+// A signal that ends the process while the line shows: the line is erased first, so the
+// shell's prompt starts on a clean row; the signal still ends the process as it would have.
+TEST(ProgressLineEndToEndTest, EndingSignalErasesTheLine) {
+  const testsupport::HostileServer server(SlowScenario());
+  for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGUSR1}) {
+    const auto result =
+        RunSlowly(server, {{"members", "adm"}, {{"TERM", "xterm"}}, true, signal_number});
+    EXPECT_EQ(result.out, "\rSearching for groups: 1 s\x1b[K\r\x1b[K") << signal_number;
+    EXPECT_EQ(result.status, 128 + signal_number);
+  }
 }
 
 }  // namespace

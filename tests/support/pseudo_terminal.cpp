@@ -134,6 +134,7 @@ TerminalResult RunZelkOnTerminal(const TerminalRun& run) {
 
   TerminalResult result;
   bool err_open = true, answered = run.answer.empty() && run.signal == 0, killed = false;
+  const std::string trigger = run.trigger.empty() ? std::string(kBackgroundQuery) : run.trigger;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(run.timeout_seconds);
   // The program's standard error closes when it ends; the terminal stays open through the
@@ -151,7 +152,7 @@ TerminalResult RunZelkOnTerminal(const TerminalRun& run) {
     if (poll(fds, 2, static_cast<int>(left.count())) < 0) continue;
     if (fds[0].revents != 0) ReadInto(master.get(), result.out);
     if (fds[1].revents != 0) err_open = ReadInto(err_read.get(), result.err);
-    if (!answered && result.out.find(kBackgroundQuery) != std::string::npos) {
+    if (!answered && result.out.find(trigger) != std::string::npos) {
       // Typed on the terminal: the program reads it from its standard output's terminal.
       // A lost answer shows in the program's output, so the result of the write is not needed.
       [[maybe_unused]] const ssize_t typed =

@@ -22,6 +22,8 @@ struct TerminalRun {
   std::string stdin_file;        // when set, standard input reads this file, not the terminal
   std::string answer;            // typed on the terminal once the query arrives; empty: silence
   int signal = 0;                // sent to the program once the query arrives (after `answer`)
+  // What `answer` and `signal` wait for on the terminal instead of the background query.
+  std::string trigger;
   // Signals the program finds ignored when it starts, as under nohup.
   std::vector<int> ignored_signals;
   int timeout_seconds = 30;      // the run is killed after this long
