@@ -14,8 +14,9 @@
 void CheckStandardOutputWrites(bool was_closed);
 
 // Writes what std::cout still holds. Fails with "error writing to standard output: " and the
-// cause (such as "No space left on device" or "Bad file descriptor") when a write failed. A reader that went away (a
-// closed pipe, as after `| head`) is no failure: it asked for no more, so the rest is dropped.
+// cause (such as "No space left on device" or "Bad file descriptor") when a write failed. A
+// reader that went away (a closed pipe, as after `| head`) is no failure: it asked for no
+// more, so the rest is dropped.
 Result<void> FlushStandardOutput();
 
 // Writes `piece` to std::cout; a failure is kept for FlushStandardOutput. For reports that

@@ -50,8 +50,8 @@ class LDAPSession {
   // `silence_bound`.
   // Every failure is a result error with code 200 "Network Error" whose cause is the failing
   // layer's text, naming the reason when TLS failed, the host (and port) with the resolver's or
-  // the system's reason when no TCP connection stood, and the host and port at the bound. The connection is never unbound or closed:
-  // it ends with the process.
+  // the system's reason when no TCP connection stood, and the host and port at the bound. The
+  // connection is never unbound or closed: it ends with the process.
   static Result<LDAPSession> Open(const std::string& url, std::chrono::seconds bound,
                                   std::chrono::seconds silence_bound);
 

@@ -144,7 +144,8 @@ TEST(HostileSearchTest, LateAccountFailureOfAGreatGroupShowsNoReport) {
     EXPECT_EQ(run.result.out, "");
     EXPECT_EQ(run.result.err,
               "Error searching ZELK-LDAP for group memberships: error looking up display name "
-              "for user45793xxxxxxxxxxxxxxxxxxxxxxx: LDAP Result Code 53 \"Unwilling To Perform\": not today\n");
+              "for user45793xxxxxxxxxxxxxxxxxxxxxxx: LDAP Result Code 53 "
+              "\"Unwilling To Perform\": not today\n");
     EXPECT_EQ(run.result.status, 1);
   }
 }

@@ -239,7 +239,8 @@ TEST(JSONReportTest, ReadsBackWithAJSONParser) {
   EXPECT_EQ(keys, (std::vector<std::string>{"modifyTimestamp", "dn", "cn", "description",
                                             "memberUid"}));
   EXPECT_EQ(read_group["description"], group.Description);
-  EXPECT_EQ(read_group["memberUid"], nlohmann::json(std::vector<std::string>(group.MemberUIDs.begin(), group.MemberUIDs.end())));
+  EXPECT_EQ(read_group["memberUid"], nlohmann::json(std::vector<std::string>(
+                                         group.MemberUIDs.begin(), group.MemberUIDs.end())));
 
   const auto& members = parsed[0]["members"];
   ASSERT_EQ(members.size(), 2u);
