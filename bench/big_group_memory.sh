@@ -15,9 +15,7 @@ if [ -z "$tool" ]; then
   tool=build-bench/zelk-ldap-query
 fi
 
-workdir=$(mktemp -d /tmp/zelk-big-XXXXXX)
-trap 'tests/fixtures/slapd.sh stop "$workdir/slapd"; rm -rf "$workdir"' EXIT
-password=bench-secret
+make_bench_workdir big
 bench/generate_big_groups.sh "$password" >"$workdir/directory.ldif"
 # The group entries are about 20 and 68 MB: maxsize lets slapd send them whole.
 cat >"$workdir/extra.conf" <<'CONF'

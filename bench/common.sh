@@ -10,6 +10,14 @@ build_bench() {
   cmake --build build-bench --target "$@" >/dev/null
 }
 
+# Makes the working folder $workdir (/tmp/zelk-$1-XXXXXX), which goes, with the slapd started
+# in it, when the script ends; sets the service account's password, $password.
+make_bench_workdir() {
+  workdir=$(mktemp -d "/tmp/zelk-$1-XXXXXX")
+  trap 'tests/fixtures/slapd.sh stop "$workdir/slapd"; rm -rf "$workdir"' EXIT
+  password=bench-secret
+}
+
 # Writes the LDIF of the directory's top: the base dc=example,dc=org, ou=IDM, the service
 # account uid=zelk-bench with the password $1, and ou=unix,ou=IDM.
 print_directory_top() {

@@ -9,9 +9,7 @@ cd "$(dirname "$0")/.."
 source bench/common.sh
 build_bench zelk-ldap-query member_lookup_bench
 
-workdir=$(mktemp -d /tmp/zelk-bench-XXXXXX)
-trap 'tests/fixtures/slapd.sh stop "$workdir/slapd"; rm -rf "$workdir"' EXIT
-password=bench-secret
+make_bench_workdir bench
 bench/generate_directory.sh "$password" >"$workdir/directory.ldif"
 # slapd logs every operation by default; without a syslog socket each line costs it four
 # failing system calls, which doubled its time per search and hid the client's own cost.

@@ -21,6 +21,15 @@ class GroupsWithMembersSink {
   virtual void EndGroup() = 0;
 };
 
+// Tells `sink` of the groups of a gathered list and their members, in order.
+inline void HandOver(const std::vector<GroupWithMembers>& groups, GroupsWithMembersSink& sink) {
+  for (const GroupWithMembers& entry : groups) {
+    sink.BeginGroup(entry.group, entry.Members.size());
+    for (const User& member : entry.Members) sink.Member(member);
+    sink.EndGroup();
+  }
+}
+
 // Gathers the whole result as a list, for callers that want it at once.
 class GroupsWithMembersList final : public GroupsWithMembersSink {
  public:

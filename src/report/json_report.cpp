@@ -86,11 +86,7 @@ void WriteReport(const std::vector<Group>& groups, const JSONWriter::Sink& sink)
 
 void WriteReport(const std::vector<GroupWithMembers>& groups, const JSONWriter::Sink& sink) {
   JSONGroupsWithMembersReport report(sink);
-  for (const GroupWithMembers& entry : groups) {
-    report.BeginGroup(entry.group, entry.Members.size());
-    for (const User& member : entry.Members) report.Member(member);
-    report.EndGroup();
-  }
+  HandOver(groups, report);
   report.Finish();
 }
 

@@ -1,9 +1,6 @@
 // Prints each group with a heading line and an aligned table of its members.
 #include "report/member_report.hpp"
 
-#include <iostream>
-
-#include "common/standard_output.hpp"
 #include "records/placeholder_user.hpp"
 #include "report/string_replacer.hpp"
 #include "report/time_stamp.hpp"
@@ -87,25 +84,11 @@ void PrettyGroupsWithMembersReport::Finish(const TextSink& sink) {
   groups_.clear();
 }
 
-void WriteGroupsWithMembers(const std::vector<GroupWithMembers>& groups, const ReportTools& tools,
-                            const TextSink& sink) {
-  PrettyGroupsWithMembersReport report(tools);
-  for (const GroupWithMembers& entry : groups) {
-    report.BeginGroup(entry.group, entry.Members.size());
-    for (const User& member : entry.Members) report.Member(member);
-    report.EndGroup();
-  }
-  report.Finish(sink);
-}
-
 std::string GroupsWithMembersText(const std::vector<GroupWithMembers>& groups,
                                   const ReportTools& tools) {
+  PrettyGroupsWithMembersReport report(tools);
+  HandOver(groups, report);
   std::string text;
-  WriteGroupsWithMembers(groups, tools, [&text](std::string_view piece) { text += piece; });
+  report.Finish([&text](std::string_view piece) { text += piece; });
   return text;
-}
-
-void PrettyPrintGroupsWithMembers(const std::vector<GroupWithMembers>& groups) {
-  WriteGroupsWithMembers(groups, StdoutReportTools(), WriteStandardOutput);
-  std::cout << std::flush;
 }

@@ -43,11 +43,3 @@ class PrettyGroupsWithMembersReport final : public GroupsWithMembersSink {
   ReportTools tools_;
   std::vector<HeldGroup> groups_;
 };
-
-// Hands the same text as GroupsWithMembersText to `sink` piece by piece, never holding it whole.
-void WriteGroupsWithMembers(const std::vector<GroupWithMembers>& groups, const ReportTools& tools,
-                            const TextSink& sink);
-
-// Writes the report for standard output to standard output as it is made; write errors are
-// ignored.
-void PrettyPrintGroupsWithMembers(const std::vector<GroupWithMembers>& groups);
