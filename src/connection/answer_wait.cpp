@@ -139,12 +139,12 @@ std::optional<Clock::time_point> ClientDeadline(LDAP* handle, Clock::time_point 
 
 }  // namespace
 
-Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, AnswerWatch& watch) {
+Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, AnswerWatch& watch,
+                                   Clock::time_point since) {
   if (auto given_up = watch.GivenUp()) return std::unexpected(std::move(*given_up));
-  const Clock::time_point start = Clock::now();
-  const std::optional<Clock::time_point> client_deadline = ClientDeadline(handle, start);
+  const std::optional<Clock::time_point> client_deadline = ClientDeadline(handle, Clock::now());
   for (;;) {
-    Clock::time_point until = watch.ProgressSince(start) + watch.bound();
+    Clock::time_point until = watch.ProgressSince(since) + watch.bound();
     if (client_deadline) until = std::min(until, *client_deadline);
     timeval slice = TimevalOf(until - Clock::now());
     LDAPMessage* raw = nullptr;
@@ -162,7 +162,7 @@ Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, AnswerWatch& wa
     }
     const Clock::time_point now = Clock::now();
     if (client_deadline && now >= *client_deadline) return std::unexpected(AwaitError(handle));
-    if (now >= watch.ProgressSince(start) + watch.bound()) {
+    if (now >= watch.ProgressSince(since) + watch.bound()) {
       return std::unexpected(watch.GiveUpWaiting());
     }
   }

@@ -96,9 +96,12 @@ struct MessageFree {
 using MessageHandle = std::unique_ptr<ldapmsg, MessageFree>;
 
 // Waits for the next message of `message_id`. Ends with the silence error once the server has
-// made no progress for the silence bound, however long the answer as a whole has taken, and at
-// once when the connection was given up before (by a wait or a send); with the client's timeout
-// error when the client's own time limit for a result (its TIMEOUT setting) passes first; with
-// the size error when the server claimed an answer above the limit; and with the client's
-// error when the connection breaks.
-Result<MessageHandle> AwaitMessage(ldap* handle, int message_id, AnswerWatch& watch);
+// made no progress for the silence bound since `since` (when the caller began to wait for the
+// answer, so that messages which are no progress, such as references, do not start the bound
+// again), however long the answer as a whole has taken, and at once when the connection was
+// given up before (by a wait or a send); with the client's timeout error when the client's own
+// time limit for a result (its TIMEOUT setting) passes first; with the size error when the
+// server claimed an answer above the limit; and with the client's error when the connection
+// breaks.
+Result<MessageHandle> AwaitMessage(ldap* handle, int message_id, AnswerWatch& watch,
+                                   std::chrono::steady_clock::time_point since);

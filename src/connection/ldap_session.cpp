@@ -157,7 +157,8 @@ Result<void> LDAPSession::SimpleBind(const std::string& dn, const std::string& p
   }
   if (rc != LDAP_SUCCESS) return std::unexpected(handle_->SendFailure(rc));
   handle_->watch.Expect(message_id);
-  auto answer = AwaitMessage(handle, message_id, handle_->watch);
+  auto answer =
+      AwaitMessage(handle, message_id, handle_->watch, std::chrono::steady_clock::now());
   handle_->watch.Forget(message_id);
   if (!answer) return std::unexpected(std::move(answer.error()));
   const int type = ldap_msgtype(answer->get());
@@ -215,8 +216,10 @@ Result<std::vector<DirectoryEntry>> LDAPSession::Collect(int message_id,
     ~Collected() { watch.Forget(message_id); }
   } const collected{handle_->watch, message_id};
   std::vector<DirectoryEntry> entries;
+  // The silence bound runs from here, whatever messages arrive that are no progress.
+  const auto since = std::chrono::steady_clock::now();
   for (;;) {
-    auto message = AwaitMessage(handle, message_id, handle_->watch);
+    auto message = AwaitMessage(handle, message_id, handle_->watch, since);
     if (!message) return std::unexpected(std::move(message.error()));
     switch (ldap_msgtype(message->get())) {
       case LDAP_RES_SEARCH_ENTRY: {
