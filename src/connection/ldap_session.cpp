@@ -110,6 +110,18 @@ Result<LDAPSession> LDAPSession::Open(const ServerAddress& server, std::chrono::
   }
   const bool sigpipe_ignored = SigpipeIgnored();
   const auto rc = handle->deadline->Run([handle, sigpipe_ignored, server, deadline] {
+    // The name is resolved once, here, within the deadline: when it does not resolve, the
+    // client is not asked to resolve it again, and the diagnosis of addresses that refuse
+    // tries these.
+    std::optional<AddressList> addresses;
+    if (!server.host.empty()) {
+      auto resolved = ResolveServer(server.host, server.port);
+      if (!resolved) {
+        handle->unreachable = std::move(resolved.error());
+        return LDAP_SERVER_DOWN;
+      }
+      addresses = std::move(*resolved);
+    }
     const SigpipeGuard guard(!sigpipe_ignored);
     int connected = LDAP_SUCCESS;
     {
@@ -117,8 +129,9 @@ Result<LDAPSession> LDAPSession::Open(const ServerAddress& server, std::chrono::
       connected = ldap_connect(handle->raw);
     }
     handle->connected = connected == LDAP_SUCCESS;
-    if (connected == LDAP_SERVER_DOWN && !handle->diagnosis.TCPStood() && !server.host.empty()) {
-      handle->unreachable = FindWhyUnreachable(server.host, server.port, deadline);
+    if (connected == LDAP_SERVER_DOWN && !handle->diagnosis.TCPStood() && addresses) {
+      handle->unreachable =
+          FindWhyUnreachable(addresses->get(), server.host, server.port, deadline);
     }
     return connected;
   });
