@@ -94,6 +94,7 @@ Error ConnectTimeoutError(bool tcp_stood, const std::string& host, int port,
 
 Error ConnectFailureError(LDAP* handle, int rc, const std::optional<std::string>& tls_reason,
                           const std::optional<std::string>& unreachable) {
+  if (ClientOutOfMemory(rc)) return OutOfMemory();
   if (tls_reason) return NetworkError(std::string(ldap_err2string(rc)) + ": " + *tls_reason);
   if (unreachable) return NetworkError(*unreachable);
   return NetworkError(DescribeClientError(handle, rc));

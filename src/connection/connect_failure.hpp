@@ -40,9 +40,9 @@ std::optional<std::string> FindWhyUnreachable(const addrinfo* addresses, const s
 Error ConnectTimeoutError(bool tcp_stood, const std::string& host, int port,
                           std::chrono::seconds bound);
 
-// The error of a connect that the client of `handle` gave up with `rc`: "<client's text>: <TLS
-// reason>" when the TLS layer gave a reason, else why TCP never stood (`unreachable`, from
-// ResolveServer or FindWhyUnreachable), else the client's own text; a result error with code
-// 200 "Network Error".
+// The error of a connect that the client of `handle` gave up with `rc`: "Out of memory" when
+// the client ran out of it; else a result error with code 200 "Network Error": "<client's
+// text>: <TLS reason>" when the TLS layer gave a reason, else why TCP never stood
+// (`unreachable`, from ResolveServer or FindWhyUnreachable), else the client's own text.
 Error ConnectFailureError(ldap* handle, int rc, const std::optional<std::string>& tls_reason,
                           const std::optional<std::string>& unreachable);

@@ -4,6 +4,7 @@
 #include <ldap.h>
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,8 +47,12 @@ struct ClientHandle {
   SocketStack stack{diagnosis, watch};
   std::atomic<bool> connected{false};
 
-  // The error of a request that could not be sent: the bound's when a write gave up.
-  Error SendFailure(int rc) { return watch.GivenUp().value_or(SendError(raw, rc)); }
+  // The error of a request that could not be sent with `rc`, the client's write having failed
+  // with `send_errno`: the bound's when a write gave up.
+  Error SendFailure(int rc, int send_errno) {
+    if (auto given_up = watch.GivenUp()) return std::move(*given_up);
+    return SendError(raw, rc, send_errno);
+  }
 };
 
 namespace {
@@ -163,12 +168,15 @@ Result<void> LDAPSession::SimpleBind(const std::string& dn, const std::string& p
   berval credentials{password.size(), const_cast<char*>(password.data())};
   int message_id = 0;
   int rc = LDAP_SUCCESS;
+  int send_errno = 0;
   {
     const LibraryAllocations library;  // the request is the client's until it is answered
+    errno = 0;
     rc = ldap_sasl_bind(handle, dn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr,
                         &message_id);
+    send_errno = errno;
   }
-  if (rc != LDAP_SUCCESS) return std::unexpected(handle_->SendFailure(rc));
+  if (rc != LDAP_SUCCESS) return std::unexpected(handle_->SendFailure(rc, send_errno));
   handle_->watch.Expect(message_id);
   auto answer =
       AwaitMessage(handle, message_id, handle_->watch, std::chrono::steady_clock::now());
@@ -195,13 +203,16 @@ Result<int> LDAPSession::StartSearch(const SearchRequest& request,
     paged.emplace(std::move(*encoded));
   }
   int rc = LDAP_SUCCESS;
+  int send_errno = 0;
   {
     const LibraryAllocations library;  // the request is the client's until it is answered
+    errno = 0;
     rc = ldap_search_ext(handle_->raw, request.base.c_str(), scope, request.filter.c_str(),
                          attributes.data(), 0, paged ? paged->Controls() : nullptr, nullptr,
                          nullptr, 0, &message_id);
+    send_errno = errno;
   }
-  if (rc != LDAP_SUCCESS) return std::unexpected(handle_->SendFailure(rc));
+  if (rc != LDAP_SUCCESS) return std::unexpected(handle_->SendFailure(rc, send_errno));
   handle_->watch.Expect(message_id);
   return message_id;
 }
