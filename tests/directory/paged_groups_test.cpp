@@ -255,6 +255,19 @@ TEST(PagedGroupsTest, PagingThatCannotHelpOrBreaksEndsTheLookup) {
   }
 }
 
+// A root DSE that never comes is the silence bound's failure, not the size limit that led to it.
+TEST(PagedGroupsTest, SilentRootDSEIsTheSilenceBoundsFailure) {
+  const HostileRun run =
+      RunScenario(CappedDirectory(1001, 1000, {{"root_dse", json(Actions{{{"op", "stall"}}})}}),
+                  {"groups", "bob"}, 20, testsupport::ShortSilenceZelkBinary());
+  EXPECT_EQ(run.result.err,
+            "Error searching ZELK-LDAP: error searching for groups in ZELK-LDAP with query »bob«: "
+            "LDAP Result Code 85 \"LDAP timeout while waiting for a response from the server\": "
+            "no answer from the server for 2 seconds\n");
+  EXPECT_EQ(run.result.out, "");
+  EXPECT_EQ(run.result.status, 1);
+}
+
 // A server that sends ever new cookies with empty pages is stopped after a bounded number of
 // pages.
 TEST(PagedGroupsTest, PagesThatNeverEndAreStopped) {
