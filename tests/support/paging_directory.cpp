@@ -74,10 +74,10 @@ void WritePagingLDIF(const std::string& path, bool dirsrv_limits) {
   base << base_file.rdbuf();
   std::string entries = base.str();
   if (dirsrv_limits) {
-    constexpr std::string_view kQueryPassword = "userPassword: query-secret\n";
-    const auto at = entries.find(kQueryPassword);
+    constexpr std::string_view kQueryPasswordLine = "userPassword: query-secret\n";
+    const auto at = entries.find(kQueryPasswordLine);
     if (at == std::string::npos) throw std::runtime_error("no query account in directory.ldif");
-    entries.insert(at + kQueryPassword.size(), "nsSizeLimit: -1\n");
+    entries.insert(at + kQueryPasswordLine.size(), "nsSizeLimit: -1\n");
   }
   std::ofstream out(path);
   out << entries << "\n";
@@ -85,7 +85,9 @@ void WritePagingLDIF(const std::string& path, bool dirsrv_limits) {
     out << "dn: cn=" << account.cn << ",ou=services," << kFixtureSuffix << "\n"
         << "objectClass: person\ncn: " << account.cn << "\nsn: service\n"
         << "userPassword: " << kLimitedAccountPassword << "\n";
-    if (dirsrv_limits && account.size_limit != 0) out << "nsSizeLimit: " << account.size_limit << "\n";
+    if (dirsrv_limits && account.size_limit != 0) {
+      out << "nsSizeLimit: " << account.size_limit << "\n";
+    }
     if (dirsrv_limits && account.paged_limit != 0) {
       out << "nsPagedSizeLimit: " << account.paged_limit << "\n";
     }
