@@ -143,8 +143,9 @@ std::vector<std::string> Pages(int size, int count) {
 
 // A server that stops a page at a limit of its own is asked again from the first page, with
 // pages one entry smaller than the page it stopped (389 Directory Server) or half as large as
-// one it refused (slapd's paged limit); entries that a later page sends again are dropped. The
-// reports equal those of the directory without any limit.
+// one it refused (slapd's paged limit); pages smaller than asked (Active Directory) are taken as
+// they come; entries that a later page sends again are dropped. The reports equal those of the
+// directory without any limit.
 TEST(PagedGroupsTest, PagesShrinkToWhatTheServerTakes) {
   constexpr int kCount = 2500;
   struct Case {
@@ -159,6 +160,11 @@ TEST(PagedGroupsTest, PagesShrinkToWhatTheServerTakes) {
     return all;
   };
   const std::string first_page = "page 1000  !";
+  std::vector<std::string> smaller_pages = {"group", "root DSE"};
+  for (int offset = 0; offset < kCount; offset += 300) {
+    smaller_pages.push_back("page 1000 " +
+                            (offset == 0 ? "" : Hex("offset:" + std::to_string(offset))) + " !");
+  }
   const Case kCases[] = {
       {"page limit 1000", {{"page_cap", 1000}}, searches({first_page}, 999)},
       {"page limit 999", {{"page_cap", 999}}, searches({first_page}, 998)},
@@ -167,6 +173,7 @@ TEST(PagedGroupsTest, PagesShrinkToWhatTheServerTakes) {
        {{"page_refusal", 300}},
        searches({first_page, "page 500  !"}, 250)},
       {"entries sent again", {{"overlap", 3}}, searches({}, 1000)},
+      {"pages smaller than asked", {{"page_max", 300}}, smaller_pages},
   };
   std::vector<HostileCase> cases;
   for (const auto& c : kCases) {
