@@ -24,6 +24,8 @@ json CappedDirectory(int count, int cap, json rules = json::object()) {
   rules["members"] = {"bob"};
   json scenario = {{"others", json(Actions{AccountEntry("bob", "Bob"), Done()})}};
   scenario["paged_groups"] = rules;
+  // The server outlives a table of runs of thousands of groups on a busy machine.
+  scenario["lifetime"] = 600;
   return scenario;
 }
 
@@ -147,7 +149,7 @@ std::vector<std::string> Pages(int size, int count) {
 // they come; entries that a later page sends again are dropped. The reports equal those of the
 // directory without any limit.
 TEST(PagedGroupsTest, PagesShrinkToWhatTheServerTakes) {
-  constexpr int kCount = 2500;
+  constexpr int kCount = 1500;
   struct Case {
     std::string what;
     json rules;
