@@ -63,9 +63,9 @@ struct ControlsFree {
 using ControlsHandle = std::unique_ptr<LDAPControl*, ControlsFree>;
 
 // The outcome carried by a final result message: success, or the server's code and diagnostic.
-// When `page` is not null, it receives the cookie of the message's paged-results control.
-Result<void> CheckFinalResult(LDAP* handle, LDAPMessage* message,
-                              std::optional<std::string>* page = nullptr) {
+// When `page` is not null, it receives the cookie of the message's paged-results control, or
+// the server's code and diagnostic as its `stopped`.
+Result<void> CheckFinalResult(LDAP* handle, LDAPMessage* message, SearchPage* page = nullptr) {
   int code = LDAP_SUCCESS;
   char* raw = nullptr;
   LDAPControl** raw_controls = nullptr;
@@ -75,11 +75,18 @@ Result<void> CheckFinalResult(LDAP* handle, LDAPMessage* message,
   const std::string diagnostic = raw != nullptr ? raw : "";
   ldap_memfree(raw);
   if (rc != LDAP_SUCCESS) return std::unexpected(AwaitError(handle));
-  if (code != LDAP_SUCCESS) return std::unexpected(LDAPResultError(code, diagnostic));
+  // Parsing leaves the server's diagnostic on the handle, where a later failure of the client's
+  // own (a lost connection) would show it as its reason; it belongs to this result alone.
+  ldap_set_option(handle, LDAP_OPT_DIAGNOSTIC_MESSAGE, nullptr);
+  if (code != LDAP_SUCCESS) {
+    if (page == nullptr) return std::unexpected(LDAPResultError(code, diagnostic));
+    page->stopped = LDAPResultError(code, diagnostic);
+    return {};
+  }
   if (page != nullptr) {
     auto cookie = ReadPageCookie(handle, controls.get());
     if (!cookie) return std::unexpected(std::move(cookie.error()));
-    *page = std::move(*cookie);
+    page->cookie = std::move(*cookie);
   }
   return {};
 }
@@ -223,14 +230,13 @@ Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
 
 Result<SearchPage> LDAPSession::CollectSearchPage(int message_id) {
   SearchPage page;
-  auto entries = Collect(message_id, &page.cookie);
+  auto entries = Collect(message_id, &page);
   if (!entries) return std::unexpected(std::move(entries.error()));
   page.entries = std::move(*entries);
   return page;
 }
 
-Result<std::vector<DirectoryEntry>> LDAPSession::Collect(int message_id,
-                                                         std::optional<std::string>* page) {
+Result<std::vector<DirectoryEntry>> LDAPSession::Collect(int message_id, SearchPage* page) {
   const SigpipeGuard guard(!sigpipe_ignored_);
   LDAP* handle = handle_->raw;
   // However the collection ends, the search no longer awaits its answer.
