@@ -89,7 +89,7 @@ TEST(DisplayWidthTest, QuickWidthAgreesWithTheFullCalculation) {
       {"\x1b[1mbold\x1b[0m", true},
       {"\x1b[38;2;143;63;113m\xf0\x9f\x91\xbb Non-Existing Account\x1b[0m", true},
       {"caf\xc3\xa9 \xe2\x80\xa6 \xe2\x94\x80", true},  // Ambiguous: 1 or 2 cells by mode
-      {"\xe4\xb8\xad\xe6\x96\x87 \xef\xbc\xa1 \xea\xb0\x80", true},  // wide, Hangul syllable
+      {"\xe4\xb8\xad\xe6\x96\x87 \xef\xbc\xa1", true},  // wide and fullwidth
       {"\x1b]0;title\x07rest \x1b]0;window title\x07", true},
       {"\xc2\x9b" "31mX \x1b(B \x1b#8 \x1b[?25l", true},
       // Numbers of more than four digits, or without a final character, give digits back.
@@ -99,6 +99,7 @@ TEST(DisplayWidthTest, QuickWidthAgreesWithTheFullCalculation) {
       {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", false},  // zero width joiner
       {"\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa", false},                // two regional indicators
       {"\xe1\x84\x80\xe1\x85\xa1", false},                        // Hangul jamo
+      {"\xea\xb0\x80", false},  // a Hangul syllable, which a following jamo joins
       {"\xef\xbd\xb1\xef\xbe\x9e", false},  // halfwidth katakana with its voiced mark
       {"a\xff", false},                          // not UTF-8
   };
@@ -108,7 +109,9 @@ TEST(DisplayWidthTest, QuickWidthAgreesWithTheFullCalculation) {
       const std::size_t full = DisplayWidth(StripEscapeSequences(c.text), mode);
       const std::optional<std::size_t> quick = QuickVisibleWidth(c.text, mode);
       EXPECT_EQ(quick.has_value(), c.quick) << c.text;
-      if (quick) EXPECT_EQ(*quick, full) << c.text;
+      if (quick) {
+        EXPECT_EQ(*quick, full) << c.text;
+      }
       EXPECT_EQ(VisibleWidth(c.text), full) << c.text;
     }
   }
