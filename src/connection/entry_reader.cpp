@@ -35,6 +35,10 @@ Result<DirectoryEntry> ReadEntry(LDAP* handle, LDAPMessage* message) {
   const std::unique_ptr<BerElement, CursorFree> cursor(raw_cursor);
   if (dn_rc != LDAP_SUCCESS) return std::unexpected(EntryError(dn_rc));
   entry.dn.assign(text.bv_val, text.bv_len);
+  // Room for the attributes of an account or a group at once, where growing one at a time
+  // would move them three times over.
+  constexpr std::size_t kUsualAttributes = 8;
+  entry.attributes.reserve(kUsualAttributes);
   for (;;) {
     berval* raw_values = nullptr;
     const int rc = ldap_get_attribute_ber(handle, message, cursor.get(), &text, &raw_values);

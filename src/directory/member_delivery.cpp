@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -84,6 +85,14 @@ Result<ResolvedMembers> ResolveGroupMembers(LDAPSession& session, std::vector<Gr
     SliceProgress slice_progress(progress, start, distinct.size());
     auto accounts = ResolveMemberNames(session, names, {}, slice_progress);
     if (!accounts) return std::unexpected(std::move(accounts.error()));
+    // Room for this slice's accounts in one step: growing one account at a time would move
+    // each of them and touch twice the memory.
+    const auto found = static_cast<std::size_t>(std::ranges::count_if(
+        *accounts, [](const std::optional<User>& account) { return account.has_value(); }));
+    if (resolved.accounts_.capacity() < resolved.accounts_.size() + found) {
+      resolved.accounts_.reserve(
+          std::max(resolved.accounts_.size() + found, 2 * resolved.accounts_.capacity()));
+    }
     for (std::size_t i = 0; i < accounts->size(); ++i) {
       if (!(*accounts)[i]) continue;
       resolved.account_of_[start + i] = static_cast<std::uint32_t>(resolved.accounts_.size());

@@ -3,7 +3,9 @@
 #include "directory/name_match.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 #include "records/attribute_description.hpp"
 
@@ -55,8 +57,16 @@ bool IsPlainName(std::string_view text) {
 BatchAttribution AttributeBatch(std::span<const std::string_view> names,
                                 const std::vector<DirectoryEntry>& entries,
                                 std::span<const std::string> requested) {
-  std::unordered_map<std::string_view, std::vector<std::size_t>, FoldedHash, FoldedEqual> by_name;
-  for (std::size_t i = 0; i < names.size(); ++i) by_name[names[i]].push_back(i);
+  // The names equal but for ASCII case form a chain: the map holds the last of them, and
+  // earlier_of each one's predecessor, so that no name costs a list of its own.
+  constexpr std::size_t kEndOfChain = SIZE_MAX;
+  std::unordered_map<std::string_view, std::size_t, FoldedHash, FoldedEqual> last_of;
+  last_of.reserve(names.size());
+  std::vector<std::size_t> earlier_of(names.size(), kEndOfChain);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    auto [last, added] = last_of.try_emplace(names[i], i);
+    if (!added) earlier_of[i] = std::exchange(last->second, i);
+  }
 
   BatchAttribution result;
   result.entry_of_name.assign(names.size(), BatchAttribution::kNoEntry);
@@ -71,9 +81,11 @@ BatchAttribution AttributeBatch(std::span<const std::string_view> names,
       if (!IsCommonName(attribute.name)) continue;
       for (const std::string_view value : attribute.values) {
         if (!IsPlainName(value)) all_plain = false;
-        auto found = by_name.find(value);
-        if (found == by_name.end()) continue;
-        for (std::size_t i : found->second) (names[i] == value ? counted : near).push_back(i);
+        auto found = last_of.find(value);
+        if (found == last_of.end()) continue;
+        for (std::size_t i = found->second; i != kEndOfChain; i = earlier_of[i]) {
+          (names[i] == value ? counted : near).push_back(i);
+        }
       }
     }
     if (counted.empty() || HasUnrequestedType(entries[e], requested)) {

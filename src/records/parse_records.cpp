@@ -1,6 +1,6 @@
 // Fills BasicLDAPAttributes, Group and User records from directory entries.
 #include <algorithm>
-#include <iterator>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -52,10 +52,9 @@ void SetTimeIfPresent(std::optional<TimeValue>& field, const DirectoryEntry& ent
 
 Result<void> BasicLDAPAttributes::ParseBasicLDAPAttributes(const DirectoryEntry& entry) {
   const TextList& classes = ValuesOf(entry, "objectClass");
-  std::vector<std::string> sorted(classes.begin(), classes.end());
-  std::ranges::sort(sorted);
-  ObjectClass.reserve(ObjectClass.size() + sorted.size());
-  std::ranges::move(sorted, std::back_inserter(ObjectClass));
+  const auto before = static_cast<std::ptrdiff_t>(ObjectClass.size());
+  ObjectClass.insert(ObjectClass.end(), classes.begin(), classes.end());
+  std::sort(ObjectClass.begin() + before, ObjectClass.end());
 
   SetTimeIfPresent(CreateTimestamp, entry, "createTimestamp");
   SetTimeIfPresent(ModifyTimestamp, entry, "modifyTimestamp");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 TextList::TextList(std::initializer_list<std::string_view> texts) {
   std::size_t bytes = 0;
@@ -11,14 +12,32 @@ TextList::TextList(std::initializer_list<std::string_view> texts) {
   for (std::string_view text : texts) push_back(text);
 }
 
+TextList::TextList(TextList&& other) noexcept
+    : bytes_(std::move(other.bytes_)),
+      starts_(std::move(other.starts_)),
+      size_(std::exchange(other.size_, 0)) {
+  other.clear();
+}
+
+TextList& TextList::operator=(TextList&& other) noexcept {
+  if (this == &other) return *this;
+  bytes_ = std::move(other.bytes_);
+  starts_ = std::move(other.starts_);
+  size_ = std::exchange(other.size_, 0);
+  other.clear();
+  return *this;
+}
+
 void TextList::reserve(std::size_t texts, std::size_t bytes) {
-  ends_.reserve(ends_.size() + texts);
+  const std::size_t more_starts = size_ == 0 && texts > 0 ? texts - 1 : texts;
+  if (more_starts > 0) starts_.reserve(starts_.size() + more_starts);
   bytes_.reserve(bytes_.size() + bytes);
 }
 
 void TextList::push_back(std::string_view text) {
+  if (size_ > 0) starts_.push_back(bytes_.size());
   bytes_.append(text);
-  ends_.push_back(bytes_.size());
+  ++size_;
 }
 
 // No exact reservation here: a list completed from many ranges is appended to many times, and
@@ -29,7 +48,8 @@ void TextList::Append(const TextList& other) {
 
 void TextList::clear() {
   bytes_.clear();
-  ends_.clear();
+  starts_.clear();
+  size_ = 0;
 }
 
 void TextList::Sort() {

@@ -8,10 +8,11 @@
 #include <string_view>
 #include <vector>
 
-// A list of texts stored back to back in one string, with the end of each: a list of millions
-// of short member names then costs their bytes and one offset each, where a std::string per
-// name costs 32 bytes and often an allocation more. Elements are read as string_views, valid
-// until the list changes.
+// A list of texts stored back to back in one string, with the start of each but the first: a
+// list of millions of short member names then costs their bytes and one offset each, where a
+// std::string per name costs 32 bytes and often an allocation more, and a list of one short
+// text (most attributes of an entry) allocates nothing. Elements are read as string_views,
+// valid until the list changes.
 class TextList {
  public:
   // Walks the texts in order, yielding each as a string_view.
@@ -52,12 +53,18 @@ class TextList {
 
   TextList() = default;
   TextList(std::initializer_list<std::string_view> texts);
+  TextList(const TextList&) = default;
+  TextList& operator=(const TextList&) = default;
+  // A list moved from is left empty, as its count of texts goes with the texts.
+  TextList(TextList&& other) noexcept;
+  TextList& operator=(TextList&& other) noexcept;
 
-  std::size_t size() const { return ends_.size(); }
-  bool empty() const { return ends_.empty(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
   std::string_view operator[](std::size_t i) const {
-    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+    const std::size_t begin = i == 0 ? 0 : starts_[i - 1];
+    const std::size_t end = i + 1 == size_ ? bytes_.size() : starts_[i];
+    return std::string_view(bytes_).substr(begin, end - begin);
   }
   std::string_view front() const { return (*this)[0]; }
   Iterator begin() const { return {this, 0}; }
@@ -74,10 +81,11 @@ class TextList {
   void Sort();
 
   friend bool operator==(const TextList& a, const TextList& b) {
-    return a.ends_ == b.ends_ && a.bytes_ == b.bytes_;
+    return a.size_ == b.size_ && a.starts_ == b.starts_ && a.bytes_ == b.bytes_;
   }
 
  private:
   std::string bytes_;
-  std::vector<std::size_t> ends_;  // where each text ends in bytes_
+  std::vector<std::size_t> starts_;  // where each text but the first begins in bytes_
+  std::size_t size_ = 0;
 };

@@ -1,6 +1,7 @@
 // Escapes texts for JSON, replacing bytes that do not start well-formed UTF-8.
 #include "report/json_string.hpp"
 
+#include <array>
 #include <cstddef>
 
 namespace {
@@ -70,11 +71,16 @@ void AppendASCII(std::string& out, char c) {
   }
 }
 
-// True for the bytes that are written unchanged: printable ASCII but the quote,
-// the backslash and the three HTML-sensitive characters.
-bool IsPlain(char c) {
-  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
-}
+// For each byte, whether it is written unchanged: printable ASCII but the quote, the
+// backslash and the three HTML-sensitive characters. One look-up per byte of a name.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[c] = true;
+  for (const char c : {'"', '\\', '<', '>', '&'}) plain[static_cast<unsigned char>(c)] = false;
+  return plain;
+}();
+
+bool IsPlain(char c) { return kPlainBytes[static_cast<unsigned char>(c)]; }
 
 // The length of the sequence at `pos` when it is written unchanged, or 0 when it needs an escape.
 std::size_t UnchangedLength(std::string_view text, std::size_t pos) {
@@ -95,6 +101,10 @@ void AppendJSONString(std::string& out, std::string_view text) {
     // Runs of bytes written unchanged, most of any report, are copied in one piece.
     std::size_t run_end = pos;
     while (run_end < text.size()) {
+      if (IsPlain(text[run_end])) {
+        ++run_end;
+        continue;
+      }
       const std::size_t length = UnchangedLength(text, run_end);
       if (length == 0) break;
       run_end += length;

@@ -37,6 +37,27 @@ TEST(TextListTest, EqualityComparesTextsNotJustTheirBytes) {
   EXPECT_EQ((TextList{"ab", "c"}), (TextList{"ab", "c"}));
   EXPECT_NE((TextList{"ab", "c"}), (TextList{"a", "bc"}));
   EXPECT_NE((TextList{"a"}), (TextList{"a", ""}));
+  // No bytes at all: the count of texts alone tells these apart.
+  EXPECT_NE(TextList{}, (TextList{""}));
+  EXPECT_NE((TextList{""}), (TextList{"", ""}));
+  TextList one_empty;
+  one_empty.push_back("");
+  EXPECT_EQ(one_empty, (TextList{""}));
+}
+
+TEST(TextListTest, AListMovedFromIsEmptyAndGrowsAgain) {
+  for (const TextList& start : {TextList{"alone"}, TextList{"a", "b", "c"}, TextList{""}}) {
+    TextList from = start;
+    TextList to = std::move(from);
+    EXPECT_EQ(to, start);
+    EXPECT_TRUE(from.empty());  // NOLINT(bugprone-use-after-move): the moved-from state is tested
+    from.push_back("again");
+    EXPECT_EQ(from, (TextList{"again"}));
+    TextList assigned{"old", "texts"};
+    assigned = std::move(to);
+    EXPECT_EQ(assigned, start);
+    EXPECT_TRUE(to.empty());  // NOLINT(bugprone-use-after-move)
+  }
 }
 
 TEST(TextListTest, SortsByUnsignedBytesAndKeepsTheTexts) {
