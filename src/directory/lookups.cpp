@@ -105,13 +105,3 @@ Result<ResolvedMembers> LDAPResolveMembers(LDAPSession& connection, const std::s
     return std::unexpected(SearchFailed(MembersSearchPrefix(text), OutOfMemory()));
   }
 }
-
-Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
-                                                     const std::string& text, bool wildcard,
-                                                     LookupProgress& progress) {
-  auto resolved = LDAPResolveMembers(connection, text, wildcard, progress);
-  if (!resolved) return std::unexpected(std::move(resolved.error()));
-  GroupsWithMembersList list;
-  resolved->Deliver(list);
-  return list.Take();
-}

@@ -34,9 +34,3 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
 Result<ResolvedMembers> LDAPResolveMembers(LDAPSession& connection, const std::string& text,
                                            bool wildcard,
                                            LookupProgress& progress = NoLookupProgress());
-
-// The same lookup as a list of groups, each with one account record per member name (a
-// placeholder where no account exists); never empty.
-Result<std::vector<GroupWithMembers>> LDAPGetMembers(
-    LDAPSession& connection, const std::string& text, bool wildcard,
-    LookupProgress& progress = NoLookupProgress());
