@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "connection/answer_budget.hpp"
 #include "connection/answer_wait.hpp"
 #include "connection/connect_deadline.hpp"
 #include "connection/connect_failure.hpp"
@@ -65,14 +66,20 @@ struct ValuesFree {
 // The entry's DN and attributes in the server's order, copied in one pass over the message:
 // asking for values by attribute name would scan the entry again per name. Fails with a
 // decoding error (code 84) when the entry is broken inside its frame, so a partial entry is
-// never taken for a whole one.
-Result<DirectoryEntry> ReadEntry(LDAP* handle, LDAPMessage* message) {
+// never taken for a whole one. With a `budget`, each part is counted before it is copied, and
+// the budget's refusal is the failure.
+Result<DirectoryEntry> ReadEntry(LDAP* handle, LDAPMessage* message, AnswerBudget* budget) {
   DirectoryEntry entry;
   BerElement* raw_cursor = nullptr;
   berval text{};
   const int dn_rc = ldap_get_dn_ber(handle, message, &raw_cursor, &text);
   const std::unique_ptr<BerElement, CursorFree> cursor(raw_cursor);
   if (dn_rc != LDAP_SUCCESS) return std::unexpected(DecodingError("malformed search entry"));
+  if (budget) {
+    if (auto charged = budget->ChargeEntry(text.bv_len); !charged) {
+      return std::unexpected(std::move(charged.error()));
+    }
+  }
   entry.dn.assign(text.bv_val, text.bv_len);
   for (;;) {
     berval* raw_values = nullptr;
@@ -80,14 +87,20 @@ Result<DirectoryEntry> ReadEntry(LDAP* handle, LDAPMessage* message) {
     const std::unique_ptr<berval, ValuesFree> values(raw_values);
     if (rc != LDAP_SUCCESS) return std::unexpected(DecodingError("malformed search entry"));
     if (text.bv_val == nullptr) return entry;
-    DirectoryAttribute& attribute = entry.attributes.emplace_back();
-    attribute.name.assign(text.bv_val, text.bv_len);
     std::size_t count = 0;
     std::size_t bytes = 0;
     while (values != nullptr && values.get()[count].bv_val != nullptr) {
       bytes += values.get()[count].bv_len;
       ++count;
     }
+    if (budget) {
+      const std::string_view name(text.bv_val, text.bv_len);
+      if (auto charged = budget->ChargeAttribute(name, count, bytes); !charged) {
+        return std::unexpected(std::move(charged.error()));
+      }
+    }
+    DirectoryAttribute& attribute = entry.attributes.emplace_back();
+    attribute.name.assign(text.bv_val, text.bv_len);
     attribute.values.reserve(count, bytes);
     for (std::size_t i = 0; i < count; ++i) {
       attribute.values.push_back({values.get()[i].bv_val, values.get()[i].bv_len});
@@ -373,20 +386,22 @@ Result<int> LDAPSession::StartSearch(const SearchRequest& request,
   return message_id;
 }
 
-Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
-  return Collect(message_id, nullptr);
+Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id,
+                                                               AnswerBudget* budget) {
+  return Collect(message_id, nullptr, budget);
 }
 
-Result<SearchPage> LDAPSession::CollectSearchPage(int message_id) {
+Result<SearchPage> LDAPSession::CollectSearchPage(int message_id, AnswerBudget* budget) {
   SearchPage page;
-  auto entries = Collect(message_id, &page.cookie);
+  auto entries = Collect(message_id, &page.cookie, budget);
   if (!entries) return std::unexpected(std::move(entries.error()));
   page.entries = std::move(*entries);
   return page;
 }
 
 Result<std::vector<DirectoryEntry>> LDAPSession::Collect(int message_id,
-                                                         std::optional<std::string>* page) {
+                                                         std::optional<std::string>* page,
+                                                         AnswerBudget* budget) {
   const SigpipeGuard guard(!sigpipe_ignored_);
   LDAP* handle = handle_->raw;
   // However the collection ends, the search no longer awaits its answer.
@@ -401,8 +416,12 @@ Result<std::vector<DirectoryEntry>> LDAPSession::Collect(int message_id,
     if (!message) return std::unexpected(std::move(message.error()));
     switch (ldap_msgtype(message->get())) {
       case LDAP_RES_SEARCH_ENTRY: {
-        auto entry = ReadEntry(handle, message->get());
-        if (!entry) return std::unexpected(std::move(entry.error()));
+        auto entry = ReadEntry(handle, message->get(), budget);
+        if (!entry) {
+          // The answer is dropped: the server need not go on sending it.
+          Abandon(message_id);
+          return std::unexpected(std::move(entry.error()));
+        }
         entries.push_back(std::move(*entry));
         break;
       }

@@ -12,6 +12,7 @@
 #include "common/error.hpp"
 #include "records/directory_entry.hpp"
 
+class AnswerBudget;
 struct ClientHandle;  // owns the LDAP client's handle; defined in ldap_session.cpp
 
 // How far below its base a search looks.
@@ -70,12 +71,15 @@ class LDAPSession {
   // Waits for the complete answer to the search `message_id`: its entries in the server's order.
   // Search references and controls are ignored. Fails with a result error when the final code is
   // not 0 (the entries received before are dropped) and with the read error when the connection
-  // breaks while the answer is awaited.
-  Result<std::vector<DirectoryEntry>> CollectSearch(int message_id);
+  // breaks while the answer is awaited. With a `budget`, every entry is counted as it arrives,
+  // before it is copied; when the budget refuses one, the search is abandoned and fails with
+  // the budget's error.
+  Result<std::vector<DirectoryEntry>> CollectSearch(int message_id,
+                                                    AnswerBudget* budget = nullptr);
 
   // Like CollectSearch, and also reads the paged-results control of the final result. Fails
   // besides with a decoding error (code 84) when that control's value does not decode.
-  Result<SearchPage> CollectSearchPage(int message_id);
+  Result<SearchPage> CollectSearchPage(int message_id, AnswerBudget* budget = nullptr);
 
   // Tells the server to stop working on `message_id` and drops whatever arrives for it.
   void Abandon(int message_id);
@@ -85,7 +89,8 @@ class LDAPSession {
 
   // The loop of CollectSearch and CollectSearchPage; reads the paged-results control only when
   // `page` is not null.
-  Result<std::vector<DirectoryEntry>> Collect(int message_id, std::optional<std::string>* page);
+  Result<std::vector<DirectoryEntry>> Collect(int message_id, std::optional<std::string>* page,
+                                              AnswerBudget* budget);
 
   std::shared_ptr<ClientHandle> handle_;
   // Whether the process ignored SIGPIPE when the session opened; the program sets that before

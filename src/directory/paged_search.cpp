@@ -16,10 +16,11 @@ namespace {
 // The result code of a search that the server stopped at its size limit.
 constexpr int kSizeLimitExceeded = 4;
 
-Result<std::vector<DirectoryEntry>> SearchOnce(LDAPSession& session, const SearchRequest& request) {
+Result<std::vector<DirectoryEntry>> SearchOnce(LDAPSession& session, const SearchRequest& request,
+                                               AnswerBudget* budget = nullptr) {
   auto message_id = session.StartSearch(request);
   if (!message_id) return std::unexpected(std::move(message_id.error()));
-  return session.CollectSearch(*message_id);
+  return session.CollectSearch(*message_id, budget);
 }
 
 // Whether the root DSE lists the paged-results control among its supported controls; false
@@ -47,14 +48,15 @@ Error PageError(std::size_t page, std::string text) {
 // Runs `request` page by page. The next page is asked for as soon as a page's cookie arrives,
 // before its entries are taken over, so the server works on it meanwhile.
 Result<std::vector<DirectoryEntry>> SearchPages(LDAPSession& session,
-                                                const SearchRequest& request) {
+                                                const SearchRequest& request,
+                                                LookupBudget& budget) {
   std::vector<DirectoryEntry> entries;
   std::unordered_set<std::string> cookies_seen;
   PageRequest next{kPageSize, ""};
   auto message_id = session.StartSearch(request, next);
   for (std::size_t page = 1;; ++page) {
     if (!message_id) return std::unexpected(std::move(message_id.error()));
-    auto answer = session.CollectSearchPage(*message_id);
+    auto answer = session.CollectSearchPage(*message_id, &budget);
     if (!answer) return std::unexpected(std::move(answer.error()));
     if (!answer->cookie) {
       return std::unexpected(PageError(page, "the answer lacks the paged-results control"));
@@ -82,9 +84,12 @@ Result<std::vector<DirectoryEntry>> SearchPages(LDAPSession& session,
 }  // namespace
 
 Result<std::vector<DirectoryEntry>> SearchPastSizeLimit(LDAPSession& session,
-                                                        const SearchRequest& request) {
-  auto entries = SearchOnce(session, request);
+                                                        const SearchRequest& request,
+                                                        LookupBudget& budget) {
+  const LookupBudget::Held before = budget.held();
+  auto entries = SearchOnce(session, request, &budget);
   if (entries || entries.error().ResultCode() != kSizeLimitExceeded) return entries;
   if (!OffersPaging(session)) return entries;
-  return SearchPages(session, request);
+  budget.Restore(before);  // the first attempt's entries are gone
+  return SearchPages(session, request, budget);
 }

@@ -9,6 +9,7 @@
 
 #include "common/error.hpp"
 #include "connection/ldap_session.hpp"
+#include "directory/lookup_budget.hpp"
 #include "records/directory_entry.hpp"
 
 // The object identifier of the paged-results control, as the root DSE lists it.
@@ -30,6 +31,9 @@ inline constexpr std::size_t kMaxPages = 10000;
 // error otherwise (also when the root DSE cannot be read), with a page's own error (a size
 // limit the server applies to paged searches too is its code-4 error, unchanged), and with
 // "paged search, page N: " and the cause when a page's answer lacks the paged-results control,
-// repeats the cookie of an earlier page, or the pages do not end after kMaxPages.
+// repeats the cookie of an earlier page, or the pages do not end after kMaxPages. `budget`
+// counts the entries as they arrive, over all pages, those of a first attempt that is run
+// again not included; its refusal abandons the search and is the failure.
 Result<std::vector<DirectoryEntry>> SearchPastSizeLimit(LDAPSession& session,
-                                                        const SearchRequest& request);
+                                                        const SearchRequest& request,
+                                                        LookupBudget& budget);
