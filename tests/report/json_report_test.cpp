@@ -303,7 +303,7 @@ TEST(JSONWriteGroupsWithMembersTest, WritesALargeReportAsItIsMade) {
   ASSERT_TRUE(out.written.has_value());
   EXPECT_GT(out.text.size(), 12u * 1024 * 1024);
   EXPECT_LT(out.largest_piece, 256u * 1024);
-  EXPECT_NO_THROW(static_cast<void>(nlohmann::json::parse(out.text)));
+  EXPECT_TRUE(nlohmann::json::accept(out.text));
 }
 
 // Hands over its records but shows AllRecords none of them, as a source whose check missed a
