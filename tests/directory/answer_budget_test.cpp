@@ -29,7 +29,9 @@ TEST(HostileBudgetTest, HugeGroupsStopAtTheMemberNamesBudget) {
     groups.push_back(group);
   }
   groups.push_back(Done());
-  const HostileRun run = RunScenario(Scenario(groups), {"members", "big", "--wildcard"}, 180);
+  json scenario = Scenario(groups);
+  scenario["lifetime"] = 240;  // the server outlives a slow run
+  const HostileRun run = RunScenario(scenario, {"members", "big", "--wildcard"}, 180);
   EXPECT_EQ(run.result.err,
             "Error searching ZELK-LDAP for group memberships: error searching for group »big« in "
             "ZELK-LDAP: the lookup's member names exceed the limit of 256 MiB\n");
@@ -48,7 +50,8 @@ TEST(HostileBudgetTest, EndlessPagesStopAtTheAnswersBudget) {
                      {"max_page_size", 1000},
                      {"members", {"bob"}},
                      {"fault", "endless"},
-                     {"endless_page", {{"entries", 64}, {"description_bytes", 1 << 20}}}}}};
+                     {"endless_page", {{"entries", 64}, {"description_bytes", 1 << 20}}}}},
+                   {"lifetime", 240}};  // the server outlives a slow run
   const HostileRun run = RunScenario(scenario, {"groups", "bob"}, 180);
   EXPECT_EQ(run.result.err,
             "Error searching ZELK-LDAP: error searching for groups in ZELK-LDAP with query »bob«: "
