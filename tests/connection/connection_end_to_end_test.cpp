@@ -8,12 +8,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/directory_settings.hpp"
+#include "support/hostile_server.hpp"
 #include "support/loopback_sockets.hpp"
 #include "support/run_program.hpp"
 #include "support/slapd_server.hpp"
@@ -136,15 +139,15 @@ TEST(ConnectionEndToEndTest, FailedTLSNamesTheReason) {
       {{.ldif = ldif},
        "Can't contact LDAP server: the server's certificate is not trusted: its issuer is "
        "unknown"},
-      {{.ldif = ldif, .ca_dir = trusted_ca, .expired = true},
+      {{.ldif = ldif, .ca_dir = trusted_ca, .dates = testsupport::CertificateDates::Expired},
        "Can't contact LDAP server: the server's certificate is not trusted: it has expired"},
+      {{.ldif = ldif, .ca_dir = trusted_ca, .dates = testsupport::CertificateDates::NotYetValid},
+       "Can't contact LDAP server: the server's certificate is not trusted: it is not valid yet"},
       {{.ldif = ldif, .ca_dir = trusted_ca, .san = "DNS:other.example.org"},
        "Can't contact LDAP server: the server's certificate is not valid for the host name "
        "\"127.0.0.1\""},
       {{.ldif = ldif, .ca_dir = trusted_ca, .plain = true},
        "Can't contact LDAP server: the server did not answer with TLS"},
-      {{.ldif = ldif, .extra_config = FixturePath("tls_1_1_only.conf"), .ca_dir = trusted_ca},
-       "Can't contact LDAP server: A packet with illegal or unsupported version was received."},
   };
   for (const auto& c : kCases) {
     const SlapdServer server(c.server);
@@ -156,6 +159,18 @@ TEST(ConnectionEndToEndTest, FailedTLSNamesTheReason) {
     EXPECT_EQ(result.err, std::string(kConnectError) + c.cause + "\n");
     EXPECT_EQ(result.status, 1);
   }
+  // A server that speaks nothing newer than TLS 1.1, with a certificate the tool trusts.
+  const testsupport::HostileServer old_server({{"tls_version", "TLSv1_1"}});
+  TempDir home;
+  Environment env = AccountSettings(home, old_server.port());
+  env["LDAPTLS_CACERT"] = testsupport::HostileServerCertificates().ca_file;
+  auto result = RunZelk({"groups", "alice"}, env, "", 30);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, std::string(kConnectError) +
+                            "Can't contact LDAP server: A packet with illegal or unsupported "
+                            "version was received.\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(old_server.RequestKinds(), std::vector<std::string>{});
 }
 
 // A server that cannot be reached is named with the host and port tried, the port of ldaps
@@ -197,13 +212,41 @@ TEST(SlowConnectTest, SilentServerIsCutAtTheStandardBound) {
   EXPECT_EQ(result.status, 1);
 }
 
+// Whether every connection `log` shows accepted ("conn=1000 fd=12 ACCEPT from ...") has been
+// closed in it too ("conn=1000 fd=12 closed ...").
+bool AllConnectionsClosed(const std::string& log) {
+  static const std::regex kEvent(R"(conn=(\d+) fd=\d+ (ACCEPT|closed))");
+  std::set<std::string> open;
+  for (std::sregex_iterator at(log.begin(), log.end(), kEvent), end; at != end; ++at) {
+    if ((*at)[2] == "ACCEPT") {
+      open.insert((*at)[1]);
+    } else {
+      open.erase((*at)[1]);
+    }
+  }
+  return open.empty();
+}
+
+// Where the server's log stands once every connection so far has closed, such as the one of
+// the fixture's own start-up search, so that what follows belongs to the next run alone.
+// Waits at most five seconds.
+std::size_t QuietLogMark(const SlapdServer& server) {
+  std::string log;
+  for (int i = 0; i < 50; ++i) {
+    log = ReadFile(server.log_file());
+    if (AllConnectionsClosed(log)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return log.size();
+}
+
 // The server's log after a run: what it recorded of the connection once the process ended.
 // Waits (at most five seconds) until the server has seen the connection close.
 std::string LogOfRun(const SlapdServer& server, std::size_t from) {
   std::string log;
   for (int i = 0; i < 50; ++i) {
     log = ReadFile(server.log_file()).substr(from);
-    if (log.find(" closed") != std::string::npos) break;
+    if (log.find(" closed") != std::string::npos && AllConnectionsClosed(log)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return log;
@@ -228,7 +271,7 @@ TEST(ConnectionEndToEndTest, NoUnbindOnAnyPath) {
     Environment env = AccountSettings(home, server.port());
     env["LDAPTLS_CACERT"] = server.ca_file();
     env["ZELK_LDAP_BINDPASS"] = c.password;
-    const std::size_t before = ReadFile(server.log_file()).size();
+    const std::size_t before = QuietLogMark(server);
     auto result = RunZelk(c.args, env, "", 30);
     EXPECT_EQ(result.status, c.status) << result.err;
     const std::string log = LogOfRun(server, before);
