@@ -303,7 +303,7 @@ Result<LDAPSession> LDAPSession::Open(const std::string& url, std::chrono::secon
                                         std::to_string(bound.count()) + " seconds"));
   }
   if (**rc != LDAP_SUCCESS) {
-    if (auto reason = handle->diagnosis.Reason()) {
+    if (auto reason = handle->diagnosis.Reason(server.host)) {
       return std::unexpected(NetworkError(std::string(ldap_err2string(**rc)) + ": " + *reason));
     }
     if (handle->unreachable) return std::unexpected(NetworkError(*handle->unreachable));

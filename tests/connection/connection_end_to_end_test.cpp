@@ -64,10 +64,17 @@ testsupport::ProgramResult RunZelkIn(const std::string& directory,
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream file(path);
+  std::ifstream file(path, std::ios::binary);
   std::stringstream content;
   content << file.rdbuf();
   return content.str();
+}
+
+std::string HexOf(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const unsigned char byte : bytes) hex += {kDigits[byte >> 4], kDigits[byte & 15]};
+  return hex;
 }
 
 // A second URL after a comma or a space, or a port that wraps to the listener's, would reach
@@ -159,18 +166,28 @@ TEST(ConnectionEndToEndTest, FailedTLSNamesTheReason) {
     EXPECT_EQ(result.err, std::string(kConnectError) + c.cause + "\n");
     EXPECT_EQ(result.status, 1);
   }
-  // A server that speaks nothing newer than TLS 1.1, with a certificate the tool trusts.
-  const testsupport::HostileServer old_server({{"tls_version", "TLSv1_1"}});
-  TempDir home;
-  Environment env = AccountSettings(home, old_server.port());
-  env["LDAPTLS_CACERT"] = testsupport::HostileServerCertificates().ca_file;
-  auto result = RunZelk({"groups", "alice"}, env, "", 30);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, std::string(kConnectError) +
-                            "Can't contact LDAP server: A packet with illegal or unsupported "
-                            "version was received.\n");
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(old_server.RequestKinds(), std::vector<std::string>{});
+  // Servers of an older TLS, with a certificate the tool trusts: one that speaks nothing newer
+  // than TLS 1.1 and refuses the versions the tool offers, and one that answers with a TLS 1.1
+  // hello whatever the tool offered (a recorded one).
+  const nlohmann::json kOldServers[] = {
+      {{"tls_version", "TLSv1_1"}},
+      {{"first_flight_hex", HexOf(ReadFile(std::string(ZELK_SOURCE_DIR) +
+                                           "/fuzz/corpus/server_greeting/tls1_1-hello"))}},
+  };
+  for (const auto& scenario : kOldServers) {
+    const testsupport::HostileServer old_server(scenario);
+    TempDir home;
+    Environment env = AccountSettings(home, old_server.port());
+    env["LDAPTLS_CACERT"] = testsupport::HostileServerCertificates().ca_file;
+    auto result = RunZelk({"groups", "alice"}, env, "", 30);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, std::string(kConnectError) +
+                              "Can't contact LDAP server: A packet with illegal or unsupported "
+                              "version was received.\n")
+        << scenario.dump().substr(0, 40);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(old_server.RequestKinds(), std::vector<std::string>{});
+  }
 }
 
 // A server that cannot be reached is named with the host and port tried, the port of ldaps
