@@ -4,7 +4,6 @@
 
 #include <ldap.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "connection/result_error.hpp"
+#include "connection/timeval_of.hpp"
 
 namespace {
 
@@ -43,10 +43,7 @@ Result<void> AnswerWatch::LimitSocket(LDAP* handle) const {
   // Without these, a read inside a message that stops half-way, or a write to a server that
   // stopped reading, would block for good: the client finishes a message once it has begun.
   // The send-bound layer of the socket stack keeps writing until the bound has passed.
-  const auto slice =
-      std::chrono::duration_cast<std::chrono::microseconds>(bound_) / kSlicesPerBound;
-  const timeval slice_time{static_cast<time_t>(slice.count() / 1000000),
-                           static_cast<suseconds_t>(slice.count() % 1000000)};
+  const timeval slice_time = TimevalOf(std::chrono::nanoseconds(bound_) / kSlicesPerBound);
   for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {
     if (setsockopt(fd, SOL_SOCKET, option, &slice_time, sizeof slice_time) != 0) {
       return std::unexpected(WatchError(std::strerror(errno)));
@@ -140,13 +137,6 @@ std::optional<Clock::time_point> ClientDeadline(LDAP* handle, Clock::time_point 
   return start + std::chrono::duration_cast<Clock::duration>(span);
 }
 
-timeval ToTimeval(Clock::duration span) {
-  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::max(span, Clock::duration::zero()));
-  return timeval{static_cast<time_t>(micros.count() / 1000000),
-                 static_cast<suseconds_t>(micros.count() % 1000000)};
-}
-
 }  // namespace
 
 Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, AnswerWatch& watch) {
@@ -156,7 +146,7 @@ Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, AnswerWatch& wa
   for (;;) {
     Clock::time_point until = watch.ProgressSince(start) + watch.bound();
     if (client_deadline) until = std::min(until, *client_deadline);
-    timeval slice = ToTimeval(until - Clock::now());
+    timeval slice = TimevalOf(until - Clock::now());
     LDAPMessage* raw = nullptr;
     int type = 0;
     {

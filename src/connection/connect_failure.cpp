@@ -1,8 +1,9 @@
-// Learns why the client could not reach the server: the resolver's code or the system's error
-// number of a TCP connect, turned into words by value.
+// Learns why the client could not reach the server (the resolver's code or the system's error
+// number of a TCP connect, turned into words by value) and words the error of a failed connect.
 #include "connection/connect_failure.hpp"
 
 #include <fcntl.h>
+#include <ldap.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -11,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+
+#include "connection/result_error.hpp"
 
 namespace {
 
@@ -76,4 +79,18 @@ std::optional<std::string> FindWhyUnreachable(const std::string& host, int port,
   }
   if (error == 0) return std::nullopt;  // no address at all
   return "cannot connect to " + ServerPlace(host, port) + ": " + std::strerror(error);
+}
+
+Error ConnectTimeoutError(bool tcp_stood, const std::string& host, int port,
+                          std::chrono::seconds bound) {
+  const std::string what = tcp_stood ? "no TLS session with " : "no connection to ";
+  return NetworkError(what + ServerPlace(host, port) + " within " + std::to_string(bound.count()) +
+                      " seconds");
+}
+
+Error ConnectFailureError(LDAP* handle, int rc, const std::optional<std::string>& tls_reason,
+                          const std::optional<std::string>& unreachable) {
+  if (tls_reason) return NetworkError(std::string(ldap_err2string(rc)) + ": " + *tls_reason);
+  if (unreachable) return NetworkError(*unreachable);
+  return NetworkError(DescribeClientError(handle, rc));
 }

@@ -10,19 +10,14 @@
 #include <vector>
 
 #include "common/error.hpp"
+#include "connection/paged_results_control.hpp"
+#include "connection/server_url.hpp"
 #include "records/directory_entry.hpp"
 
 struct ClientHandle;  // owns the LDAP client's handle; defined in ldap_session.cpp
 
 // How far below its base a search looks.
 enum class SearchScope { BaseObject, Subtree };
-
-// One page of a paged search (the paged-results control of RFC 2696): how many entries the
-// page may hold, and the cookie the server gave with the previous page (empty for the first).
-struct PageRequest {
-  int size = 0;
-  std::string cookie;
-};
 
 // What one search asks for. Alias dereferencing (always), size and time limits (none),
 // types-only (false) and controls (none) are the same for every search of a session.
@@ -43,7 +38,7 @@ struct SearchPage {
 
 class LDAPSession {
  public:
-  // Connects to `url` (an ldaps URL) with LDAPv3 and TLS 1.2 or newer from the first byte,
+  // Connects to `server` (its ldaps URL) with LDAPv3 and TLS 1.2 or newer from the first byte,
   // verifying the server's certificate against the trusted roots and the URL's host; name
   // resolution, TCP connect to every address tried and handshake must finish within `bound`.
   // Once connected, every wait for an answer ends when the server sends nothing for
@@ -52,7 +47,7 @@ class LDAPSession {
   // layer's text, naming the reason when TLS failed, the host (and port) with the resolver's or
   // the system's reason when no TCP connection stood, and the host and port at the bound. The
   // connection is never unbound or closed: it ends with the process.
-  static Result<LDAPSession> Open(const std::string& url, std::chrono::seconds bound,
+  static Result<LDAPSession> Open(const ServerAddress& server, std::chrono::seconds bound,
                                   std::chrono::seconds silence_bound);
 
   // Binds as `dn` with `password`. Fails with code 206 before sending anything when the password
