@@ -26,7 +26,10 @@ packages=("${build_packages[@]}" git ccache libgtest-dev libgmock-dev nlohmann-j
           # provisioning needs the VFS modules, its entries are loaded with ldbadd) in a network
           # namespace of its own (unshare, nsenter, ip)
           samba samba-ad-provision samba-dsdb-modules samba-vfs-modules ldb-tools util-linux
-          iproute2)
+          iproute2
+          # the 389 Directory Server tests make an instance (dscreate) and replace its
+          # certificate (certutil, pk12util)
+          389-ds-base libnss3-tools)
 
 missing=()
 for package in "${packages[@]}"; do

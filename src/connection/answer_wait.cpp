@@ -62,7 +62,7 @@ void AnswerWatch::Forget(int message_id) {
   std::erase(outstanding_, message_id);
 }
 
-bool AnswerWatch::Outstanding(int message_id) const {
+bool AnswerWatch::Outstanding(int message_id) const noexcept {
   const std::lock_guard lock(mutex_);
   return std::ranges::find(outstanding_, message_id) != outstanding_.end();
 }
@@ -73,34 +73,41 @@ Clock::time_point AnswerWatch::ProgressSince(Clock::time_point since) const {
 }
 
 std::optional<Error> AnswerWatch::GivenUp() const {
-  const std::lock_guard lock(mutex_);
-  return given_up_;
+  switch (given_up_.load()) {
+    case GiveUp::kNo:
+      return std::nullopt;
+    case GiveUp::kSilence:
+      return BoundError("no answer from the server", bound_);
+    case GiveUp::kSending:
+      return BoundError("nothing could be sent to the server", bound_);
+  }
+  return std::nullopt;
 }
 
 Error AnswerWatch::GiveUpWaiting() {
-  const std::lock_guard lock(mutex_);
-  if (!given_up_) given_up_ = BoundError("no answer from the server", bound_);
-  return *given_up_;
+  GiveUp expected = GiveUp::kNo;
+  given_up_.compare_exchange_strong(expected, GiveUp::kSilence);
+  return *GivenUp();
 }
 
-void AnswerWatch::GiveUpSending() {
-  const std::lock_guard lock(mutex_);
-  if (!given_up_) given_up_ = BoundError("nothing could be sent to the server", bound_);
+void AnswerWatch::GiveUpSending() noexcept {
+  GiveUp expected = GiveUp::kNo;
+  given_up_.compare_exchange_strong(expected, GiveUp::kSending);
 }
 
-void AnswerWatch::NoteAnswerBytes(std::size_t count) {
+void AnswerWatch::NoteAnswerBytes(std::size_t count) noexcept {
   const std::lock_guard lock(mutex_);
   bytes_since_progress_ += count;
   if (bytes_since_progress_ >= kProgressBytes) NoteProgress();
 }
 
-void AnswerWatch::NoteCompleted(int message_id) {
+void AnswerWatch::NoteCompleted(int message_id) noexcept {
   const std::lock_guard lock(mutex_);
   // Only the first final answer completes a request: repeating it is no progress.
   if (std::erase(outstanding_, message_id) > 0) NoteProgress();
 }
 
-void AnswerWatch::NoteProgress() {
+void AnswerWatch::NoteProgress() noexcept {
   bytes_since_progress_ = 0;
   last_progress_ = Clock::now();
 }
@@ -112,7 +119,7 @@ std::optional<Error> AnswerWatch::RefusalError() const {
                        std::to_string(kMaxAnswerBytes / (1024 * 1024)) + " MiB limit");
 }
 
-void AnswerWatch::NoteRefused(std::uint64_t length) {
+void AnswerWatch::NoteRefused(std::uint64_t length) noexcept {
   refused_length_ = length;
   refused_ = true;
 }
@@ -139,30 +146,33 @@ std::optional<Clock::time_point> ClientDeadline(LDAP* handle, Clock::time_point 
 
 }  // namespace
 
-Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, AnswerWatch& watch) {
+Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, AnswerWatch& watch,
+                                   Clock::time_point since) {
   if (auto given_up = watch.GivenUp()) return std::unexpected(std::move(*given_up));
-  const Clock::time_point start = Clock::now();
-  const std::optional<Clock::time_point> client_deadline = ClientDeadline(handle, start);
+  const std::optional<Clock::time_point> client_deadline = ClientDeadline(handle, Clock::now());
   for (;;) {
-    Clock::time_point until = watch.ProgressSince(start) + watch.bound();
+    Clock::time_point until = watch.ProgressSince(since) + watch.bound();
     if (client_deadline) until = std::min(until, *client_deadline);
     timeval slice = TimevalOf(until - Clock::now());
     LDAPMessage* raw = nullptr;
     int type = 0;
+    int read_errno = 0;  // what the read that broke the connection failed with
     {
       const LibraryAllocations library;
+      errno = 0;
       type = ldap_result(handle, message_id, LDAP_MSG_ONE, &slice, &raw);
+      read_errno = errno;
     }
     if (type > 0 && raw != nullptr) return MessageHandle(raw, MessageFree{});
     ldap_msgfree(raw);
     if (type != 0) {
       if (auto given_up = watch.GivenUp()) return std::unexpected(std::move(*given_up));
       if (auto refused = watch.RefusalError()) return std::unexpected(*refused);
-      return std::unexpected(AwaitError(handle));
+      return std::unexpected(AwaitError(handle, read_errno));
     }
     const Clock::time_point now = Clock::now();
     if (client_deadline && now >= *client_deadline) return std::unexpected(AwaitError(handle));
-    if (now >= watch.ProgressSince(start) + watch.bound()) {
+    if (now >= watch.ProgressSince(since) + watch.bound()) {
       return std::unexpected(watch.GiveUpWaiting());
     }
   }

@@ -19,6 +19,12 @@ struct ValuesFree {
   void operator()(berval* values) const { ber_memfree(values); }
 };
 
+// Why an entry could not be read: the client's memory ran out, or the entry is broken.
+Error EntryError(int rc) {
+  if (ClientOutOfMemory(rc)) return OutOfMemory();
+  return DecodingError("malformed search entry");
+}
+
 }  // namespace
 
 Result<DirectoryEntry> ReadEntry(LDAP* handle, LDAPMessage* message) {
@@ -27,13 +33,13 @@ Result<DirectoryEntry> ReadEntry(LDAP* handle, LDAPMessage* message) {
   berval text{};
   const int dn_rc = ldap_get_dn_ber(handle, message, &raw_cursor, &text);
   const std::unique_ptr<BerElement, CursorFree> cursor(raw_cursor);
-  if (dn_rc != LDAP_SUCCESS) return std::unexpected(DecodingError("malformed search entry"));
+  if (dn_rc != LDAP_SUCCESS) return std::unexpected(EntryError(dn_rc));
   entry.dn.assign(text.bv_val, text.bv_len);
   for (;;) {
     berval* raw_values = nullptr;
     const int rc = ldap_get_attribute_ber(handle, message, cursor.get(), &text, &raw_values);
     const std::unique_ptr<berval, ValuesFree> values(raw_values);
-    if (rc != LDAP_SUCCESS) return std::unexpected(DecodingError("malformed search entry"));
+    if (rc != LDAP_SUCCESS) return std::unexpected(EntryError(rc));
     if (text.bv_val == nullptr) return entry;
     DirectoryAttribute& attribute = entry.attributes.emplace_back();
     attribute.name.assign(text.bv_val, text.bv_len);

@@ -4,6 +4,7 @@
 #include <ldap.h>
 
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,8 +47,12 @@ struct ClientHandle {
   SocketStack stack{diagnosis, watch};
   std::atomic<bool> connected{false};
 
-  // The error of a request that could not be sent: the bound's when a write gave up.
-  Error SendFailure(int rc) { return watch.GivenUp().value_or(SendError(raw, rc)); }
+  // The error of a request that could not be sent with `rc`, the client's write having failed
+  // with `send_errno`: the bound's when a write gave up.
+  Error SendFailure(int rc, int send_errno) {
+    if (auto given_up = watch.GivenUp()) return std::move(*given_up);
+    return SendError(raw, rc, send_errno);
+  }
 };
 
 namespace {
@@ -58,9 +63,9 @@ struct ControlsFree {
 using ControlsHandle = std::unique_ptr<LDAPControl*, ControlsFree>;
 
 // The outcome carried by a final result message: success, or the server's code and diagnostic.
-// When `page` is not null, it receives the cookie of the message's paged-results control.
-Result<void> CheckFinalResult(LDAP* handle, LDAPMessage* message,
-                              std::optional<std::string>* page = nullptr) {
+// When `page` is not null, it receives the cookie of the message's paged-results control, or
+// the server's code and diagnostic as its `stopped`.
+Result<void> CheckFinalResult(LDAP* handle, LDAPMessage* message, SearchPage* page = nullptr) {
   int code = LDAP_SUCCESS;
   char* raw = nullptr;
   LDAPControl** raw_controls = nullptr;
@@ -70,11 +75,18 @@ Result<void> CheckFinalResult(LDAP* handle, LDAPMessage* message,
   const std::string diagnostic = raw != nullptr ? raw : "";
   ldap_memfree(raw);
   if (rc != LDAP_SUCCESS) return std::unexpected(AwaitError(handle));
-  if (code != LDAP_SUCCESS) return std::unexpected(LDAPResultError(code, diagnostic));
+  // Parsing leaves the server's diagnostic on the handle, where a later failure of the client's
+  // own (a lost connection) would show it as its reason; it belongs to this result alone.
+  ldap_set_option(handle, LDAP_OPT_DIAGNOSTIC_MESSAGE, nullptr);
+  if (code != LDAP_SUCCESS) {
+    if (page == nullptr) return std::unexpected(LDAPResultError(code, diagnostic));
+    page->stopped = LDAPResultError(code, diagnostic);
+    return {};
+  }
   if (page != nullptr) {
     auto cookie = ReadPageCookie(handle, controls.get());
     if (!cookie) return std::unexpected(std::move(cookie.error()));
-    *page = std::move(*cookie);
+    page->cookie = std::move(*cookie);
   }
   return {};
 }
@@ -110,6 +122,18 @@ Result<LDAPSession> LDAPSession::Open(const ServerAddress& server, std::chrono::
   }
   const bool sigpipe_ignored = SigpipeIgnored();
   const auto rc = handle->deadline->Run([handle, sigpipe_ignored, server, deadline] {
+    // The name is resolved once, here, within the deadline: when it does not resolve, the
+    // client is not asked to resolve it again, and the diagnosis of addresses that refuse
+    // tries these.
+    std::optional<AddressList> addresses;
+    if (!server.host.empty()) {
+      auto resolved = ResolveServer(server.host, server.port);
+      if (!resolved) {
+        handle->unreachable = std::move(resolved.error());
+        return LDAP_SERVER_DOWN;
+      }
+      addresses = std::move(*resolved);
+    }
     const SigpipeGuard guard(!sigpipe_ignored);
     int connected = LDAP_SUCCESS;
     {
@@ -117,8 +141,9 @@ Result<LDAPSession> LDAPSession::Open(const ServerAddress& server, std::chrono::
       connected = ldap_connect(handle->raw);
     }
     handle->connected = connected == LDAP_SUCCESS;
-    if (connected == LDAP_SERVER_DOWN && !handle->diagnosis.TCPStood() && !server.host.empty()) {
-      handle->unreachable = FindWhyUnreachable(server.host, server.port, deadline);
+    if (connected == LDAP_SERVER_DOWN && !handle->diagnosis.TCPStood() && addresses) {
+      handle->unreachable =
+          FindWhyUnreachable(addresses->get(), server.host, server.port, deadline);
     }
     return connected;
   });
@@ -150,14 +175,18 @@ Result<void> LDAPSession::SimpleBind(const std::string& dn, const std::string& p
   berval credentials{password.size(), const_cast<char*>(password.data())};
   int message_id = 0;
   int rc = LDAP_SUCCESS;
+  int send_errno = 0;
   {
     const LibraryAllocations library;  // the request is the client's until it is answered
+    errno = 0;
     rc = ldap_sasl_bind(handle, dn.c_str(), LDAP_SASL_SIMPLE, &credentials, nullptr, nullptr,
                         &message_id);
+    send_errno = errno;
   }
-  if (rc != LDAP_SUCCESS) return std::unexpected(handle_->SendFailure(rc));
+  if (rc != LDAP_SUCCESS) return std::unexpected(handle_->SendFailure(rc, send_errno));
   handle_->watch.Expect(message_id);
-  auto answer = AwaitMessage(handle, message_id, handle_->watch);
+  auto answer =
+      AwaitMessage(handle, message_id, handle_->watch, std::chrono::steady_clock::now());
   handle_->watch.Forget(message_id);
   if (!answer) return std::unexpected(std::move(answer.error()));
   const int type = ldap_msgtype(answer->get());
@@ -181,13 +210,16 @@ Result<int> LDAPSession::StartSearch(const SearchRequest& request,
     paged.emplace(std::move(*encoded));
   }
   int rc = LDAP_SUCCESS;
+  int send_errno = 0;
   {
     const LibraryAllocations library;  // the request is the client's until it is answered
+    errno = 0;
     rc = ldap_search_ext(handle_->raw, request.base.c_str(), scope, request.filter.c_str(),
                          attributes.data(), 0, paged ? paged->Controls() : nullptr, nullptr,
                          nullptr, 0, &message_id);
+    send_errno = errno;
   }
-  if (rc != LDAP_SUCCESS) return std::unexpected(handle_->SendFailure(rc));
+  if (rc != LDAP_SUCCESS) return std::unexpected(handle_->SendFailure(rc, send_errno));
   handle_->watch.Expect(message_id);
   return message_id;
 }
@@ -198,14 +230,13 @@ Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
 
 Result<SearchPage> LDAPSession::CollectSearchPage(int message_id) {
   SearchPage page;
-  auto entries = Collect(message_id, &page.cookie);
+  auto entries = Collect(message_id, &page);
   if (!entries) return std::unexpected(std::move(entries.error()));
   page.entries = std::move(*entries);
   return page;
 }
 
-Result<std::vector<DirectoryEntry>> LDAPSession::Collect(int message_id,
-                                                         std::optional<std::string>* page) {
+Result<std::vector<DirectoryEntry>> LDAPSession::Collect(int message_id, SearchPage* page) {
   const SigpipeGuard guard(!sigpipe_ignored_);
   LDAP* handle = handle_->raw;
   // However the collection ends, the search no longer awaits its answer.
@@ -215,8 +246,10 @@ Result<std::vector<DirectoryEntry>> LDAPSession::Collect(int message_id,
     ~Collected() { watch.Forget(message_id); }
   } const collected{handle_->watch, message_id};
   std::vector<DirectoryEntry> entries;
+  // The silence bound runs from here, whatever messages arrive that are no progress.
+  const auto since = std::chrono::steady_clock::now();
   for (;;) {
-    auto message = AwaitMessage(handle, message_id, handle_->watch);
+    auto message = AwaitMessage(handle, message_id, handle_->watch, since);
     if (!message) return std::unexpected(std::move(message.error()));
     switch (ldap_msgtype(message->get())) {
       case LDAP_RES_SEARCH_ENTRY: {

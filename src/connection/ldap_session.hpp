@@ -28,12 +28,15 @@ struct SearchRequest {
   SearchScope scope = SearchScope::Subtree;
 };
 
-// The answer to one page of a paged search: its entries in the server's order, and the cookie
-// of the paged-results control of the final result (empty after the last page), or none when
-// the final result carries no such control.
+// The answer to one page of a paged search: its entries in the server's order; the cookie of
+// the paged-results control of the final result (empty after the last page), or none when the
+// final result carries no such control; and, when the server ended the page with a code other
+// than 0, its result error (the entries are then those that came before it, and no cookie is
+// read), so that a caller can tell how many entries the server sent before it stopped.
 struct SearchPage {
   std::vector<DirectoryEntry> entries;
   std::optional<std::string> cookie;
+  std::optional<Error> stopped;
 };
 
 class LDAPSession {
@@ -68,8 +71,9 @@ class LDAPSession {
   // breaks while the answer is awaited.
   Result<std::vector<DirectoryEntry>> CollectSearch(int message_id);
 
-  // Like CollectSearch, and also reads the paged-results control of the final result. Fails
-  // besides with a decoding error (code 84) when that control's value does not decode.
+  // Like CollectSearch, and also reads the paged-results control of the final result; a final
+  // code other than 0 is no failure but the page's `stopped`. Fails besides with a decoding
+  // error (code 84) when that control's value does not decode.
   Result<SearchPage> CollectSearchPage(int message_id);
 
   // Tells the server to stop working on `message_id` and drops whatever arrives for it.
@@ -78,9 +82,9 @@ class LDAPSession {
  private:
   explicit LDAPSession(std::shared_ptr<ClientHandle> handle) : handle_(std::move(handle)) {}
 
-  // The loop of CollectSearch and CollectSearchPage; reads the paged-results control only when
-  // `page` is not null.
-  Result<std::vector<DirectoryEntry>> Collect(int message_id, std::optional<std::string>* page);
+  // The loop of CollectSearch and CollectSearchPage; reads the paged-results control, and keeps
+  // the entries of an answer that ends with a code other than 0, only when `page` is not null.
+  Result<std::vector<DirectoryEntry>> Collect(int message_id, SearchPage* page);
 
   std::shared_ptr<ClientHandle> handle_;
   // Whether the process ignored SIGPIPE when the session opened; the program sets that before

@@ -13,6 +13,13 @@ constexpr int kSearchEntry = 0x64;
 constexpr int kSearchReference = 0x73;
 constexpr int kIntermediateResponse = 0x79;
 
+// What the client drops of an answer: references are not followed and intermediate responses
+// not used, so however many arrive, they are no progress; a server cannot hold a lookup with
+// them.
+bool DroppedByTheClient(int operation) {
+  return operation == kSearchReference || operation == kIntermediateResponse;
+}
+
 constexpr unsigned char kIntegerTag = 0x02;
 
 }  // namespace
@@ -78,10 +85,11 @@ std::size_t MessageFraming::Read(std::span<const unsigned char> bytes) {
       at += head_->size - head_filled_;
       head_filled_ = 0;
       awaited_ = head_->id && watch_.Outstanding(*head_->id);
-      if (awaited_) progress += head_->size;  // with the head's bytes of earlier reads
+      counted_ = awaited_ && !DroppedByTheClient(head_->operation);
+      if (counted_) progress += head_->size;  // with the head's bytes of earlier reads
     } else {
       const std::uint64_t skip = std::min<std::uint64_t>(head_->rest, bytes.size() - at);
-      if (awaited_) progress += skip;
+      if (counted_) progress += skip;
       head_->rest -= skip;
       at += skip;
     }
@@ -98,4 +106,5 @@ void MessageFraming::EndMessage() {
   if (awaited_ && final_answer) watch_.NoteCompleted(*head_->id);
   head_.reset();
   awaited_ = false;
+  counted_ = false;
 }

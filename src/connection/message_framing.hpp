@@ -35,7 +35,8 @@ using HeadParse = std::variant<HeadIncomplete, HeadUnframed, HeadOversized, Mess
 HeadParse ParseMessageHead(std::span<const unsigned char> bytes);
 
 // The framing of one connection's incoming messages. The bytes of messages for requests that
-// await an answer are progress for `watch`, and so are their final answers.
+// await an answer are progress for `watch`, but for search references and intermediate
+// responses, which the client drops; and so are the final answers.
 class MessageFraming {
  public:
   explicit MessageFraming(AnswerWatch& watch) : watch_(watch) {}
@@ -59,6 +60,7 @@ class MessageFraming {
   std::size_t head_filled_ = 0;      // bytes of the head read so far, before it is whole
   std::optional<MessageHead> head_;  // the head of the message whose content is being read
   bool awaited_ = false;             // the message answers an outstanding request
+  bool counted_ = false;             // ... and its bytes are progress
   bool unframed_ = false;
   bool refused_ = false;
 };

@@ -49,6 +49,7 @@ Result<std::optional<std::string>> ReadPageCookie(LDAP* handle, LDAPControl** co
   berval cookie{0, nullptr};
   const int rc = ldap_parse_pageresponse_control(handle, control, &estimate, &cookie);
   const std::unique_ptr<char, ClientBytesFree> owned(cookie.bv_val);
+  if (ClientOutOfMemory(rc)) return std::unexpected(OutOfMemory());
   if (rc != LDAP_SUCCESS) return std::unexpected(DecodingError("malformed paged-results control"));
   return std::string(cookie.bv_val != nullptr ? cookie.bv_val : "", cookie.bv_len);
 }

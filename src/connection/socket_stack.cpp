@@ -61,12 +61,13 @@ Sockbuf_IO greeting_layer{&KeepArgument, &RemoveNothing, &PassControl,
 
 // The send-bound layer keeps writing while the server takes bytes: once the watch has set the
 // socket's time limits, a write that moves nothing for the bound fails and gives the connection
-// up, so that the client neither blocks in it for ever nor tries it again.
+// up, so that the client neither blocks in it for ever nor tries it again. It runs inside the
+// client, so it only notes that; the error value is built once the client has returned.
 ber_slen_t BoundedWrite(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
   auto* watch = static_cast<AnswerWatch*>(layer->sbiod_pvt);
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
-    if (watch->GivenUp()) {
+    if (watch->IsGivenUp()) {
       errno = ETIMEDOUT;
       return -1;
     }

@@ -2,13 +2,23 @@
 // protocol does: types and options ignore ASCII case.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
-// `c` with A to Z turned into a to z; every other byte unchanged.
-char FoldASCII(char c);
+// `c` with A to Z turned into a to z; every other byte unchanged. Inline, as the attribution of
+// every value of every entry folds its bytes.
+inline char FoldASCII(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // True when `a` and `b` are equal once ASCII letters are folded to lower case.
-bool EqualsIgnoringASCIICase(std::string_view a, std::string_view b);
+inline bool EqualsIgnoringASCIICase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && FoldASCII(a[i]) != FoldASCII(b[i])) return false;
+  }
+  return true;
+}
 
 // The type of `description`: the text before its first semicolon (all of it when none).
 std::string_view AttributeType(std::string_view description);

@@ -23,12 +23,56 @@ std::string FillFormat(std::string_view format, const std::vector<std::string>& 
 
 namespace {
 
-constexpr std::size_t kBlockBytes = 1 << 20;
+constexpr std::size_t kFirstBlockBytes = 256;
+constexpr std::size_t kLargestBlockBytes = 1 << 20;
+// Lines are handed to the sink in pieces of about this size.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+
+void AppendNumber(std::string& out, std::size_t number) {
+  while (number >= 0x80) {
+    out += static_cast<char>((number & 0x7F) | 0x80);
+    number >>= 7;
+  }
+  out += static_cast<char>(number);
+}
+
+std::size_t ReadNumber(std::string_view in, std::size_t& pos) {
+  std::size_t number = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto byte = static_cast<unsigned char>(in[pos++]);
+    number |= static_cast<std::size_t>(byte & 0x7F) << shift;
+    if (byte < 0x80) return number;
+  }
+}
+
+// Appends `cell` and the spaces that fill it to `column_width`.
+void AppendFilled(std::string& line, std::string_view cell, std::size_t width,
+                  std::size_t column_width) {
+  line += cell;
+  if (column_width > width) line.append(column_width - width, ' ');
+}
 
 }  // namespace
 
+std::size_t AlignedTable::RecentTexts::Find(std::string_view text) const {
+  for (std::size_t slot = 0; slot < used; ++slot) {
+    if (texts[slot] == text) return slot;
+  }
+  return kSlots;
+}
+
+void AlignedTable::RecentTexts::Remember(std::string_view text, std::size_t width) {
+  texts[next] = text;
+  widths[next] = static_cast<std::uint32_t>(width);
+  used = static_cast<std::uint8_t>(std::max<std::size_t>(used, next + 1u));
+  next = static_cast<std::uint8_t>((next + 1u) % kSlots);
+}
+
 AlignedTable::AlignedTable(std::vector<std::string> headings)
-    : headings_(std::move(headings)), width_(CodePointCount) {}
+    : headings_(std::move(headings)),
+      width_(CodePointCount),
+      widest_(headings_.size(), 0),
+      recent_(headings_.size()) {}
 
 void AlignedTable::SetGap(std::size_t gap) { gap_ = gap; }
 
@@ -40,43 +84,49 @@ void AlignedTable::SetWidthFunction(WidthFunction width) { width_ = std::move(wi
 
 void AlignedTable::SetSeparator(std::string separator) { separator_ = std::move(separator); }
 
+void AlignedTable::AddCell(std::string& block, std::size_t column, std::string_view cell) {
+  RecentTexts& recent = recent_[column];
+  if (const std::size_t slot = recent.Find(cell); slot != RecentTexts::kSlots) {
+    AppendNumber(block, slot);
+    return;
+  }
+  const std::size_t width = width_(cell);
+  widest_[column] = std::max(widest_[column], width);
+  AppendNumber(block, RecentTexts::kSlots + cell.size());
+  AppendNumber(block, width);
+  block += cell;
+  recent.Remember(std::string_view(block).substr(block.size() - cell.size()), width);
+}
+
 void AlignedTable::AddRow(const std::vector<std::string>& values) {
-  std::vector<std::vector<std::string_view>> lines;
+  const std::size_t given = std::min(values.size(), headings_.size());
   std::size_t height = 1;
-  for (std::size_t j = 0; j < std::min(values.size(), headings_.size()); ++j) {
-    lines.push_back(SplitLines(values[j]));
-    height = std::max(height, lines.back().size());
+  for (std::size_t j = 0; j < given; ++j) {
+    height = std::max<std::size_t>(height, std::ranges::count(values[j], '\n') + 1);
+  }
+  std::vector<std::vector<std::string_view>> lines;
+  if (height > 1) {
+    for (std::size_t j = 0; j < given; ++j) lines.push_back(SplitLines(values[j]));
   }
   for (std::size_t i = 0; i < height; ++i) {
-    for (std::size_t j = 0; j < headings_.size(); ++j) {
-      const std::string_view cell =
-          j < lines.size() && i < lines[j].size() ? lines[j][i] : std::string_view{};
-      if (blocks_.empty() || blocks_.back().size() + cell.size() > kBlockBytes) {
-        blocks_.emplace_back().reserve(std::max(kBlockBytes, cell.size()));
-      }
-      std::string& block = blocks_.back();
-      const auto begin = static_cast<std::uint32_t>(block.size());
-      block += cell;
-      cells_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), begin,
-                        static_cast<std::uint32_t>(block.size())});
+    auto cell = [&](std::size_t j) -> std::string_view {
+      if (j >= given) return {};
+      if (height == 1) return values[j];
+      return i < lines[j].size() ? lines[j][i] : std::string_view{};
+    };
+    // The row's most bytes: each cell's, and two numbers of at most ten bytes.
+    std::size_t most = 0;
+    for (std::size_t j = 0; j < headings_.size(); ++j) most += cell(j).size() + 20;
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < most) {
+      const std::size_t grown = blocks_.empty() ? kFirstBlockBytes
+                                                : std::min(2 * blocks_.back().capacity(),
+                                                           kLargestBlockBytes);
+      blocks_.emplace_back().reserve(std::max(grown, most));
     }
+    // The block never grows past its room, so the recent slots' views of it stay valid.
+    std::string& block = blocks_.back();
+    for (std::size_t j = 0; j < headings_.size(); ++j) AddCell(block, j, cell(j));
   }
-}
-
-std::size_t AlignedTable::RowCount() const {
-  return headings_.empty() ? 0 : cells_.size() / headings_.size();
-}
-
-std::string_view AlignedTable::Cell(std::size_t row, std::size_t column) const {
-  const CellPlace& place = cells_[row * headings_.size() + column];
-  return std::string_view(blocks_[place.block]).substr(place.begin, place.end - place.begin);
-}
-
-std::string AlignedTable::FilledCell(std::string_view cell, std::size_t column_width) const {
-  std::string filled(cell);
-  const std::size_t width = width_(cell);
-  if (column_width > width) filled.append(column_width - width, ' ');
-  return filled;
 }
 
 std::string AlignedTable::Text() const {
@@ -92,17 +142,17 @@ void AlignedTable::Write(const TextSink& sink) const {
 
   std::vector<std::size_t> widths;
   for (std::size_t j = 0; j < headings_.size(); ++j) {
-    std::size_t widest = width_(headings_[j]);
-    for (std::size_t i = 0; i < RowCount(); ++i) widest = std::max(widest, width_(Cell(i, j)));
-    widths.push_back(widest + gap_);
+    widths.push_back(std::max(width_(headings_[j]), widest_[j]) + gap_);
   }
   auto heading_line = [&](const std::vector<std::string>& cells) {
     return heading_formatter_ ? heading_formatter_(format, cells) : FillFormat(format, cells);
   };
-
   std::vector<std::string> cells(headings_.size());
-  for (std::size_t j = 0; j < headings_.size(); ++j) cells[j] = FilledCell(headings_[j], widths[j]);
-  sink(heading_line(cells));
+  for (std::size_t j = 0; j < headings_.size(); ++j) {
+    cells[j].clear();
+    AppendFilled(cells[j], headings_[j], width_(headings_[j]), widths[j]);
+  }
+  std::string out = heading_line(cells);
 
   if (!separator_.empty()) {
     // A zero-width separator would divide by zero; it repeats as if it were one column wide.
@@ -110,13 +160,34 @@ void AlignedTable::Write(const TextSink& sink) const {
     for (std::size_t j = 0; j < headings_.size(); ++j) {
       std::string run;
       for (std::size_t k = width_(headings_[j]) / separator_width; k > 0; --k) run += separator_;
-      cells[j] = FilledCell(run, widths[j]);
+      cells[j].clear();
+      AppendFilled(cells[j], run, width_(run), widths[j]);
     }
-    sink(heading_line(cells));
+    out += heading_line(cells);
   }
 
-  for (std::size_t i = 0; i < RowCount(); ++i) {
-    for (std::size_t j = 0; j < headings_.size(); ++j) cells[j] = FilledCell(Cell(i, j), widths[j]);
-    sink(FillFormat(format, cells));
+  std::vector<RecentTexts> recent(headings_.size());
+  for (const std::string& block : blocks_) {
+    for (std::size_t pos = 0; pos < block.size();) {
+      for (std::size_t j = 0; j < headings_.size(); ++j) {
+        const std::size_t head = ReadNumber(block, pos);
+        if (head < RecentTexts::kSlots) {
+          AppendFilled(out, recent[j].texts[head], recent[j].widths[head], widths[j]);
+          continue;
+        }
+        const std::size_t length = head - RecentTexts::kSlots;
+        const std::size_t width = ReadNumber(block, pos);
+        const std::string_view cell = std::string_view(block).substr(pos, length);
+        pos += length;
+        AppendFilled(out, cell, width, widths[j]);
+        recent[j].Remember(cell, width);
+      }
+      out += '\n';
+      if (out.size() >= kPieceBytes) {
+        sink(out);
+        out.clear();
+      }
+    }
   }
+  if (!out.empty()) sink(out);
 }

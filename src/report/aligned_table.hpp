@@ -1,6 +1,7 @@
 // A table of text columns aligned by a width function, with an optional separator row.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,38 +31,51 @@ class AlignedTable {
   void SetGap(std::size_t gap);
   // Builds the heading line and the separator row instead of plain FillFormat.
   void SetHeadingFormatter(HeadingFormatter formatter);
+  // Measures every cell as its row is added, so it is set before the first row.
   void SetWidthFunction(WidthFunction width);
   // The character repeated under each heading; without one no separator row is printed.
   void SetSeparator(std::string separator);
 
   // Adds one physical row per line of the tallest value; a value without that line gives an
-  // empty cell, and values beyond the last column are ignored.
+  // empty cell, and values beyond the last column are ignored. Each cell is measured once, here.
   void AddRow(const std::vector<std::string>& values);
 
   // Returns the heading line, the separator row if any, and every row, each cell filled with
   // spaces to its column's width (the widest cell or heading plus the gap). Never fails.
   std::string Text() const;
-  // Hands the same text to `sink`, one line at a time, so that it is never held whole.
+  // Hands the same text to `sink` in pieces of whole lines, so that it is never held whole.
   void Write(const TextSink& sink) const;
 
  private:
-  std::string FilledCell(std::string_view cell, std::size_t column_width) const;
-  std::size_t RowCount() const;
-  std::string_view Cell(std::size_t row, std::size_t column) const;
+  // The last few texts of a column, in the order they were first stored: a cell equal to one
+  // of them is stored as its slot's number, so a text that fills most rows of a column (an empty
+  // cell, a placeholder's display name, a time stamp) costs one byte a row. The slots view the
+  // stored bytes, never a copy; writing replays the same choices while it reads the rows back.
+  struct RecentTexts {
+    static constexpr std::size_t kSlots = 4;
+    std::array<std::string_view, kSlots> texts;
+    std::array<std::uint32_t, kSlots> widths{};
+    std::uint8_t used = 0;
+    std::uint8_t next = 0;
+    // Returns the slot holding `text`, or kSlots.
+    std::size_t Find(std::string_view text) const;
+    // Keeps `text` in the next slot, replacing the oldest.
+    void Remember(std::string_view text, std::size_t width);
+  };
+  // Encodes `cell` of `column` at the end of `block`, whose room suffices.
+  void AddCell(std::string& block, std::size_t column, std::string_view cell);
 
   std::vector<std::string> headings_;
   std::size_t gap_ = 0;
   HeadingFormatter heading_formatter_;
   WidthFunction width_;
   std::string separator_;
-  // The cells of every physical row, one row after another, in texts of about a megabyte: a
-  // table of many thousand rows then costs little more than its text, and growing it never
-  // copies what it holds. A cell lies whole in one block.
-  struct CellPlace {
-    std::uint32_t block;
-    std::uint32_t begin;
-    std::uint32_t end;
-  };
+  // The widest cell of each column so far, kept as rows are added.
+  std::vector<std::size_t> widest_;
+  std::vector<RecentTexts> recent_;
+  // Every physical row, encoded one after another: per cell a number below kSlots naming a
+  // recent text of its column, or kSlots plus the text's length, its width and its bytes
+  // (numbers in seven-bit groups). The rows lie in blocks that double up to a megabyte, a row
+  // whole in one, so a table of a few rows stays small and growing one never copies it.
   std::vector<std::string> blocks_;
-  std::vector<CellPlace> cells_;
 };

@@ -63,9 +63,8 @@ void AppendASCII(std::string& out, char c) {
   if (const std::string_view escape = NamedEscape(c); !escape.empty()) {
     out += escape;
   } else if (static_cast<unsigned char>(c) < 0x20) {
-    out += "\\u00";
-    out += kHexDigits[(c >> 4) & 0xF];
-    out += kHexDigits[c & 0xF];
+    const char numbered[] = {'\\', 'u', '0', '0', kHexDigits[(c >> 4) & 0xF], kHexDigits[c & 0xF]};
+    out.append(numbered, sizeof numbered);
   } else {
     out += c;
   }
@@ -77,37 +76,45 @@ bool IsPlain(char c) {
   return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&';
 }
 
+// The length of the sequence at `pos` when it is written unchanged, or 0 when it needs an escape.
+std::size_t UnchangedLength(std::string_view text, std::size_t pos) {
+  if (IsPlain(text[pos])) return 1;
+  if (static_cast<unsigned char>(text[pos]) < 0x80) return 0;
+  const std::size_t length = SequenceLength(text, pos);
+  // U+2028 and U+2029 end a JavaScript string literal, so they are escaped.
+  const std::string_view sequence = text.substr(pos, length);
+  return sequence == "\u2028" || sequence == "\u2029" ? 0 : length;
+}
+
 }  // namespace
 
 void AppendJSONString(std::string& out, std::string_view text) {
   out += '"';
   std::size_t pos = 0;
   while (pos < text.size()) {
-    // Runs of plain bytes, most of any report, are copied in one piece.
-    std::size_t plain_end = pos;
-    while (plain_end < text.size() && IsPlain(text[plain_end])) ++plain_end;
-    if (plain_end > pos) {
-      out.append(text, pos, plain_end - pos);
-      pos = plain_end;
+    // Runs of bytes written unchanged, most of any report, are copied in one piece.
+    std::size_t run_end = pos;
+    while (run_end < text.size()) {
+      const std::size_t length = UnchangedLength(text, run_end);
+      if (length == 0) break;
+      run_end += length;
+    }
+    if (run_end > pos) {
+      out.append(text, pos, run_end - pos);
+      pos = run_end;
       continue;
     }
     const std::size_t length = SequenceLength(text, pos);
     if (length == 0) {
       out += "\\ufffd";
       pos += 1;
-      continue;
-    }
-    const std::string_view sequence = text.substr(pos, length);
-    if (length == 1) {
-      AppendASCII(out, sequence[0]);
-    } else if (sequence == "\u2028") {
-      out += "\\u2028";  // line separators end a JavaScript string literal
-    } else if (sequence == "\u2029") {
-      out += "\\u2029";
+    } else if (length == 1) {
+      AppendASCII(out, text[pos]);
+      pos += 1;
     } else {
-      out += sequence;
+      out += text.substr(pos, length) == "\u2028" ? "\\u2028" : "\\u2029";
+      pos += length;
     }
-    pos += length;
   }
   out += '"';
 }

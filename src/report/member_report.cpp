@@ -9,25 +9,24 @@
 
 namespace {
 
-// Writes the heading piece by piece, each freed before the next is made: a description of
-// many megabytes is then held at most about three times over.
-void WriteHeading(const Group& group, std::size_t members, const ReportTools& tools,
-                  const TextSink& sink) {
+// Returns the heading, each piece freed once appended: a description of many megabytes is then
+// held at most about three times over while it is made.
+std::string HeadingText(const Group& group, std::size_t members, const ReportTools& tools) {
   Renderer& renderer = tools.renderer;
-  sink("\U0001F465 ");
-  sink(renderer.Render(GroupTitleStyle, EscapeControlCharacters(group.CN)));
-  sink(" (");
+  std::string heading = "\U0001F465 ";
+  heading += renderer.Render(GroupTitleStyle, EscapeControlCharacters(group.CN));
+  heading += " (";
   {
     std::string description = EscapeControlCharacters(group.Description);
     description = StringReplacer(description);
-    description = renderer.Render(GroupTitleStyle, description);
-    sink(description);
+    heading += renderer.Render(GroupTitleStyle, description);
   }
-  sink(") ");
-  sink(renderer.Render(MemberCountStyle, "\u2211:" + std::to_string(members)));
-  sink(" \U0001F4C5 ");
-  sink(renderer.Render(GroupTitleStyle, FormatTimeStamp(group.ModifyTimestamp, tools.clock)));
-  sink("\n\n");
+  heading += ") ";
+  heading += renderer.Render(MemberCountStyle, "\u2211:" + std::to_string(members));
+  heading += " \U0001F4C5 ";
+  heading += renderer.Render(GroupTitleStyle, FormatTimeStamp(group.ModifyTimestamp, tools.clock));
+  heading += "\n\n";
+  return heading;
 }
 
 std::vector<std::string> MemberRow(const User& member, const ReportTools& tools) {
@@ -50,13 +49,8 @@ PrettyGroupsWithMembersReport::PrettyGroupsWithMembersReport(ReportTools tools)
 
 void PrettyGroupsWithMembersReport::BeginGroup(const Group& group, std::size_t members) {
   if (groups_.empty()) tools_.renderer.Decide();  // any terminal query before the first row
-  Heading heading;
-  heading.group.CN = group.CN;
-  heading.group.Description = group.Description;
-  heading.group.ModifyTimestamp = group.ModifyTimestamp;
-  heading.members = members;
-  groups_.push_back({std::move(heading), AlignedTable({"Account", "Displayname", "E-Mail",
-                                                        "Last Modification"})});
+  groups_.push_back({HeadingText(group, members, tools_), members,
+                     AlignedTable({"Account", "Displayname", "E-Mail", "Last Modification"})});
   AlignedTable& table = groups_.back().table;
   table.SetGap(3);
   table.SetHeadingFormatter(StyledHeadingFormatter(tools_.renderer));
@@ -73,9 +67,10 @@ void PrettyGroupsWithMembersReport::EndGroup() {}
 void PrettyGroupsWithMembersReport::Finish(const TextSink& sink) {
   sink("\n");
   for (HeldGroup& held : groups_) {
-    WriteHeading(held.heading.group, held.heading.members, tools_, sink);
+    sink(held.heading);
+    held.heading = std::string();
     held.table.Write(sink);
-    if (held.heading.members == 0) {
+    if (held.members == 0) {
       sink(tools_.renderer.Render(NoticeStyle, "\nNo members found in this group.") + "\n");
     }
     sink("\n");

@@ -1,6 +1,7 @@
 // The group member report of the members command.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -31,15 +32,11 @@ class PrettyGroupsWithMembersReport final : public GroupsWithMembersSink {
   void Finish(const TextSink& sink);
 
  private:
-  // What a group's heading shows: its name, description, modification time and member count.
-  struct Heading {
-    Group group;  // without its member names
-    std::size_t members = 0;
-  };
   struct HeldGroup {
-    Heading heading;
+    std::string heading;  // rendered when the group arrives
+    std::size_t members = 0;
     AlignedTable table;
   };
   ReportTools tools_;
-  std::vector<HeldGroup> groups_;
+  std::deque<HeldGroup> groups_;  // never moved as it grows
 };

@@ -60,6 +60,14 @@ std::string StyleParameters(const Style& style, ColorDepth depth, bool dark_back
 
 std::string RenderStyled(const Style& style, std::string_view text, ColorDepth depth,
                          bool dark_background) {
+  // A single line without tabs or CRs, as nearly every cell, is only wrapped.
+  if (text.find_first_of("\t\r\n") == std::string_view::npos) {
+    if (depth == ColorDepth::None) return std::string(text);
+    std::string rendered = "\x1b[" + StyleParameters(style, depth, dark_background) + "m";
+    rendered += text;
+    rendered += "\x1b[0m";
+    return rendered;
+  }
   // Only a text with a tab or a CR needs a normalised copy; a long one is not copied for nothing.
   std::string normalized_copy;
   std::string_view normalized = text;

@@ -30,6 +30,16 @@ std::string Escape(std::string_view text, const EscapeRules& rules) {
   std::string shown;
   shown.reserve(text.size());
   for (std::size_t pos = 0; pos < text.size();) {
+    // Runs of printable ASCII, most of any text, are copied in one piece.
+    std::size_t plain_end = pos;
+    while (plain_end < text.size() && text[plain_end] >= 0x20 && text[plain_end] < 0x7F) {
+      ++plain_end;
+    }
+    if (plain_end > pos) {
+      shown.append(text, pos, plain_end - pos);
+      pos = plain_end;
+      continue;
+    }
     const DecodedCodePoint decoded = DecodeUTF8At(text, pos);
     const auto byte = static_cast<unsigned char>(text[pos]);
     bool as_byte = false;

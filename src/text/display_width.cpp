@@ -1,9 +1,13 @@
 // Terminal cell widths from East Asian Width, with zero-width controls and combining marks.
 #include "text/display_width.hpp"
 
-#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
 
+#include "text/escape_sequences.hpp"
 #include "text/unicode_properties.hpp"
+#include "text/utf8.hpp"
 
 namespace {
 
@@ -55,6 +59,36 @@ int EastAsianModeWidth(char32_t code_point) {
   }
 }
 
+// What the quick width needs of a non-ASCII code point.
+struct CodePointFacts {
+  std::uint8_t normal_width;
+  std::uint8_t east_asian_width;
+  bool stands_alone;
+};
+
+using FactsBlock = std::array<CodePointFacts, 256>;
+
+// The facts of a code point, asked of the Unicode data once per block of 256 code points and
+// then kept: a report of many rows asks the same few blocks again and again. Only the report's
+// thread measures widths.
+CodePointFacts FactsOf(char32_t code_point) {
+  static std::array<std::unique_ptr<FactsBlock>, 0x110000 / 256> blocks;
+  std::unique_ptr<FactsBlock>& block = blocks[code_point / 256];
+  if (!block) {
+    block = std::make_unique<FactsBlock>();
+    const char32_t first = code_point & ~char32_t{0xFF};
+    for (char32_t i = 0; i < 256; ++i) {
+      const char32_t each = first + i;
+      (*block)[i] = {
+          .normal_width = static_cast<std::uint8_t>(NormalWidth(each)),
+          .east_asian_width = static_cast<std::uint8_t>(EastAsianModeWidth(each)),
+          .stands_alone = StandsAloneInClusters(each),
+      };
+    }
+  }
+  return (*block)[code_point & 0xFF];
+}
+
 }  // namespace
 
 int CodePointWidth(char32_t code_point, WidthMode mode) {
@@ -74,13 +108,39 @@ std::size_t DisplayWidth(std::string_view text, WidthMode mode) {
   return width;
 }
 
+std::optional<std::size_t> QuickVisibleWidth(std::string_view text, WidthMode mode) {
+  // When every code point is a cluster of its own, the cluster widths are the code point
+  // widths, and removing a sequence cannot join what stood on either side of it.
+  std::size_t width = 0;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte >= 0x20 && byte < 0x7F) {  // printable ASCII: one cell in either mode
+      ++width;
+      ++pos;
+      continue;
+    }
+    if (const std::size_t end = EscapeSequenceEnd(text, pos); end != pos) {
+      pos = end;
+      continue;
+    }
+    if (byte < 0x80) {  // a control character, ESC outside a sequence included
+      ++pos;
+      continue;
+    }
+    const DecodedCodePoint decoded = DecodeUTF8At(text, pos);
+    if (!decoded.valid) return std::nullopt;
+    const CodePointFacts facts = FactsOf(decoded.code_point);
+    if (!facts.stands_alone) return std::nullopt;
+    width += mode == WidthMode::EastAsian ? facts.east_asian_width : facts.normal_width;
+    pos += decoded.length;
+  }
+  return width;
+}
+
 std::size_t VisibleWidth(std::string_view text) {
-  // Printable ASCII holds no escape sequence and takes one cell per byte in either mode; most
-  // table cells are such text, and a report of thousands of rows would spend most of its time
-  // in the Unicode machinery below.
-  const bool printable_ascii =
-      std::ranges::all_of(text, [](char c) { return c >= 0x20 && c < 0x7F; });
-  if (printable_ascii) return text.size();
+  // Most cells of a report take the quick way; the Unicode machinery of the full way would
+  // cost several microseconds per cell.
+  if (const auto quick = QuickVisibleWidth(text, process_width_mode)) return *quick;
   return DisplayWidth(StripEscapeSequences(text), process_width_mode);
 }
 

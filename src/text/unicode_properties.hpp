@@ -23,6 +23,11 @@ bool IsCombiningMark(char32_t code_point);
 // shown. Never fails.
 bool IsBidiControl(char32_t code_point);
 
+// Returns true when the Grapheme_Cluster_Break of `code_point` is Other, Control, CR or LF: in a
+// text of such code points every code point is a grapheme cluster of its own, CR LF aside (and
+// both of those take no cell). Never fails.
+bool StandsAloneInClusters(char32_t code_point);
+
 // Returns `text` without terminal escape sequences: every left-to-right, non-overlapping match of
 // ESC or CSI, a run of [ ] ( ) # ; ?, and either an optional run of letters and digits (further
 // runs each led by ";") with a closing BEL, or optional numbers of up to four digits joined by

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 std::string Spaces(std::size_t n) { return std::string(n, ' '); }
@@ -68,6 +71,32 @@ TEST(AlignedTableTest, HeadingFormatterBuildsHeadingAndSeparatorButNotRows) {
   });
   table.AddRow({"r", "s"});
   EXPECT_EQ(table.Text(), "[H1 ][H2 ]\n[-- ][-- ]\nr  s  \n");
+}
+
+// Cells that repeat are stored once per column and recalled when the table is written; a text
+// pushed out by newer ones, or too long to be kept, must still print as it was added, with
+// its own width.
+TEST(AlignedTableTest, RepeatedCellsPrintAsAdded) {
+  const std::string long_cell(70, 'L');
+  AlignedTable table({"K", "V"});
+  table.SetGap(1);
+  table.SetWidthFunction([](std::string_view text) { return text == "wide" ? 8u : text.size(); });
+  const std::vector<std::vector<std::string>> kRows = {
+      {"a", "wide"}, {"bb", long_cell}, {"a", "wide"}, {"ccc", long_cell}, {"dd", ""},
+      {"e", "x\ny"}, {"f", "wide"}, {"a", ""}, {"bb", "wide"},
+  };
+  for (const auto& row : kRows) table.AddRow(row);
+  EXPECT_EQ(table.Text(), "K   V" + Spaces(70) + "\n" +
+                              "a   wide" + Spaces(63) + "\n" +
+                              "bb  " + long_cell + " \n" +
+                              "a   wide" + Spaces(63) + "\n" +
+                              "ccc " + long_cell + " \n" +
+                              "dd  " + Spaces(71) + "\n" +
+                              "e   x" + Spaces(70) + "\n" +
+                              "    y" + Spaces(70) + "\n" +
+                              "f   wide" + Spaces(63) + "\n" +
+                              "a   " + Spaces(71) + "\n" +
+                              "bb  wide" + Spaces(63) + "\n");
 }
 
 TEST(AlignedTableTest, FillFormatInsertsValuesVerbatim) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -70,17 +71,48 @@ TEST(DisplayWidthTest, VisibleWidthIgnoresEscapeSequencesInTheProcessMode) {
   EXPECT_EQ(VisibleWidth("\x1b[38;5;96m\xe2\x80\xa6\x1b[0m"), 1u);
 }
 
-// Printable ASCII takes a shortcut past the Unicode machinery; it must agree with it, and
-// every other byte must still take the full way.
-TEST(DisplayWidthTest, VisibleWidthShortcutAgreesWithTheFullCalculation) {
+// Most texts take a quick way past the Unicode machinery; it must agree with the full way, and
+// texts whose code points can join into one grapheme cluster, or that are not valid UTF-8,
+// must take the full way.
+TEST(DisplayWidthTest, QuickWidthAgreesWithTheFullCalculation) {
   std::string printable;
   for (char c = 0x20; c < 0x7F; ++c) printable += c;
-  const std::string_view kTexts[] = {printable, "", "tab\there", "del\x7f", "\x1b[1mbold",
-                                     "caf\xc3\xa9", "\xe4\xb8\xad"};
+  struct Case {
+    std::string_view text;
+    bool quick;
+  };
+  const Case kCases[] = {
+      {printable, true},
+      {"", true},
+      {"tab\there\r\n", true},
+      {"del\x7f \x01", true},
+      {"\x1b[1mbold\x1b[0m", true},
+      {"\x1b[38;2;143;63;113m\xf0\x9f\x91\xbb Non-Existing Account\x1b[0m", true},
+      {"caf\xc3\xa9 \xe2\x80\xa6 \xe2\x94\x80", true},  // Ambiguous: 1 or 2 cells by mode
+      {"\xe4\xb8\xad\xe6\x96\x87 \xef\xbc\xa1", true},  // wide and fullwidth
+      {"\x1b]0;title\x07rest \x1b]0;window title\x07", true},
+      {"\xc2\x9b" "31mX \x1b(B \x1b#8 \x1b[?25l", true},
+      // Numbers of more than four digits, or without a final character, give digits back.
+      {"\x1b[12345m \x1b[1;2;3;4Hx \x1b[1;23;x \x1b[1;;x \x1b[12;34567", true},
+      {"\x1bx \x1b[ \x1b", true},
+      {"e\xcc\x81", false},                                      // combining mark
+      {"\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9", false},  // zero width joiner
+      {"\xf0\x9f\x87\xa9\xf0\x9f\x87\xaa", false},                // two regional indicators
+      {"\xe1\x84\x80\xe1\x85\xa1", false},                        // Hangul jamo
+      {"\xea\xb0\x80", false},  // a Hangul syllable, which a following jamo joins
+      {"\xef\xbd\xb1\xef\xbe\x9e", false},  // halfwidth katakana with its voiced mark
+      {"a\xff", false},                          // not UTF-8
+  };
   for (WidthMode mode : {WidthMode::Normal, WidthMode::EastAsian}) {
     SetWidthMode(mode);
-    for (std::string_view text : kTexts) {
-      EXPECT_EQ(VisibleWidth(text), DisplayWidth(StripEscapeSequences(text), mode)) << text;
+    for (const Case& c : kCases) {
+      const std::size_t full = DisplayWidth(StripEscapeSequences(c.text), mode);
+      const std::optional<std::size_t> quick = QuickVisibleWidth(c.text, mode);
+      EXPECT_EQ(quick.has_value(), c.quick) << c.text;
+      if (quick) {
+        EXPECT_EQ(*quick, full) << c.text;
+      }
+      EXPECT_EQ(VisibleWidth(c.text), full) << c.text;
     }
   }
   SetWidthMode(WidthMode::Normal);
