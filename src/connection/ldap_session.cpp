@@ -154,7 +154,7 @@ Result<LDAPSession> LDAPSession::Open(const ServerAddress& server, std::chrono::
   }
   if (**rc != LDAP_SUCCESS) {
     return std::unexpected(
-        ConnectFailureError(raw, **rc, handle->diagnosis.Reason(), handle->unreachable));
+        ConnectFailureError(raw, **rc, handle->diagnosis.Reason(server.host), handle->unreachable));
   }
   KeepUntilExit(handle);
   if (auto limited = handle->watch.LimitSocket(raw); !limited) {
