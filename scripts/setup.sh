@@ -25,7 +25,7 @@ packages=("${build_packages[@]}" git ccache libgtest-dev libgmock-dev nlohmann-j
           # the Active Directory tests provision and run a Samba domain controller (its
           # provisioning needs the VFS modules, its entries are loaded with ldbadd) in a network
           # namespace of its own (unshare, nsenter, ip)
-          samba samba-ad-provision samba-dsdb-modules samba-vfs-modules ldb-tools util-linux
+          samba-ad-dc samba-ad-provision samba-dsdb-modules samba-vfs-modules ldb-tools util-linux
           iproute2)
 
 missing=()
