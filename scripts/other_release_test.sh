@@ -83,11 +83,14 @@ log=$(mktemp)
 # Every mount lives in the namespace of one step and ends with it. Should anything still be
 # mounted below the chroot all the same, it is unmounted first, and the removal never leaves
 # the chroot's own file system.
+chroot_step=
 cleanup() {
   local mounts
+  # Ending a step's unshare ends every process of its namespace (--kill-child).
+  [ -z "$chroot_step" ] || { kill "$chroot_step" 2>/dev/null; wait "$chroot_step"; } || true
   mounts=$(findmnt -rn -o TARGET | grep -F "$root/" | sort -r) || true
   [ -z "$mounts" ] || xargs -r -d '\n' umount -l <<<"$mounts" || true
-  rm -rf --one-file-system "$root" "$log"
+  rm -rf --one-file-system "$root" "$log" || { sleep 1; rm -rf --one-file-system "$root" "$log"; }
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -95,7 +98,8 @@ trap 'exit 130' INT TERM
 chmod 0755 "$root"
 
 # Runs a command in the chroot, as root, with a plain environment (compiler cache off: the
-# chroot starts empty and goes again).
+# chroot starts empty and goes again). Waits for it in the background, so that a signal ends
+# the step at once.
 in_chroot() {
   unshare --mount --propagation private --pid --fork --kill-child -- /bin/sh -ec '
     root=$1
@@ -112,7 +116,12 @@ in_chroot() {
     umount -l /.host
     rmdir /.host
     exec /usr/sbin/chroot / /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-      LANG=C.UTF-8 CCACHE_DISABLE=1 "$@"' sh "$root" "$@"
+      LANG=C.UTF-8 CCACHE_DISABLE=1 "$@"' sh "$root" "$@" &
+  chroot_step=$!
+  local step_status=0
+  wait "$chroot_step" || step_status=$?
+  chroot_step=
+  return "$step_status"
 }
 
 seconds() { date +%s; }
@@ -141,7 +150,8 @@ fi
 status=0
 building=$(seconds)
 step "$release: scripts/test.sh"
-in_chroot /bin/sh -c 'cd /srv/zelk-ldap-query && scripts/test.sh' 2>&1 | tee "$log" || status=1
+in_chroot /bin/sh -c 'cd /srv/zelk-ldap-query && scripts/test.sh' > >(tee "$log") 2>&1 ||
+  status=1
 tested=$(seconds)
 step "$release: scripts/package_test.sh"
 in_chroot /bin/sh -c 'cd /srv/zelk-ldap-query && scripts/package_test.sh' || status=1
