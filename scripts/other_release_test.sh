@@ -4,6 +4,7 @@
 # mirror this machine's apt sources name, and removes again when done. scripts/check.sh runs it
 # for Debian 13 (trixie).
 #   scripts/other_release_test.sh [--build-after LOCK] [CODENAME]      (default: trixie)
+#   scripts/other_release_test.sh --package DIR [CODENAME]
 # A clone of the last commit goes to /srv/zelk-ldap-query in the chroot, a folder every user
 # may enter; uncommitted changes are not part of the run. The set-up script installs the
 # release's packages there. Each step enters the chroot through a mount and a PID namespace of
@@ -15,17 +16,20 @@
 # With --build-after LOCK it makes the chroot and installs the packages at once (mostly
 # downloads), but builds and tests only once it can take LOCK (flock), which scripts/check.sh
 # holds while its own builds and suites run. Tests skipped in the chroot are named at the end.
+# With --package DIR it runs neither suite but builds the release's package (scripts/package.sh)
+# and copies it to DIR.
 # Prints how long each stage took. Needs root, debootstrap, and about 10 GB free below
 # ZELK_CHROOT_BASE (default /var/tmp).
 set -euo pipefail
-cd "$(dirname "$0")/.."
 
 lock=
-if [ "${1:-}" = "--build-after" ]; then
-  lock=$2
-  shift 2
-fi
+package_dir=
+case ${1:-} in
+  --build-after) lock=$2; shift 2 ;;
+  --package) package_dir=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
+esac
 codename=${1:-trixie}
+cd "$(dirname "$0")/.."
 
 fail() { echo "other_release_test.sh: FAIL: $*" >&2; exit 1; }
 step() { echo "other_release_test.sh [$codename]: $*" >&2; }
@@ -141,6 +145,15 @@ in_chroot /srv/zelk-ldap-query/scripts/setup.sh >"$log" 2>&1 ||
   { tail -n 20 "$log" >&2; fail "scripts/setup.sh failed in the chroot"; }
 prepared=$(seconds)
 step "chroot ready in $((prepared - started)) s"
+
+if [ -n "$package_dir" ]; then
+  step "$release: scripts/package.sh"
+  in_chroot /bin/sh -c 'cd /srv/zelk-ldap-query && scripts/package.sh' >&2 ||
+    fail "scripts/package.sh failed in the chroot"
+  cp "$root"/srv/zelk-ldap-query/build-package/zelk-ldap-query_*.deb "$package_dir/"
+  ls "$package_dir"/zelk-ldap-query_*+deb"$(. "$root/etc/os-release" && echo "$VERSION_ID")"_*.deb
+  exit 0
+fi
 
 if [ -n "$lock" ]; then
   step "waiting for the lock $lock"

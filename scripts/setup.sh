@@ -26,7 +26,9 @@ packages=("${build_packages[@]}" git ccache libgtest-dev libgmock-dev nlohmann-j
           # provisioning needs the VFS modules, its entries are loaded with ldbadd) in a network
           # namespace of its own (unshare, nsenter, ip)
           samba-ad-dc samba-ad-provision samba-dsdb-modules samba-vfs-modules ldb-tools util-linux
-          iproute2)
+          iproute2
+          # check.sh runs the suites on Debian 13 too, in a chroot it makes with debootstrap
+          debootstrap)
 
 missing=()
 for package in "${packages[@]}"; do
