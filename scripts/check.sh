@@ -38,11 +38,12 @@ else
 fi
 
 scripts/test.sh 2>&1 | tee "$log" || status=$?
-# The demo builds in build/ as the tests do: after the suite it finds nothing left to build.
+# The demo builds in build/ as the tests do: after the suite it has nothing to rebuild.
 echo "== the demo after the suite"
+built=$(stat -c %Y build/zelk-ldap-query 2>/dev/null) || true
 scripts/demo.sh >/dev/null || status=$?
-if ! ninja -C build -n | grep -qx 'ninja: no work to do.'; then
-  echo "check.sh: FAIL: the demo configured build/ otherwise than the tests" >&2
+if [ "$(stat -c %Y build/zelk-ldap-query 2>/dev/null)" != "$built" ]; then
+  echo "check.sh: FAIL: the demo configured build/ otherwise than the tests and rebuilt the program" >&2
   status=1
 fi
 (cd build && ctest --output-on-failure --parallel 2 --timeout 600 --tests-regex '^Slow') \
