@@ -27,6 +27,9 @@ packages=("${build_packages[@]}" git ccache libgtest-dev libgmock-dev nlohmann-j
           # namespace of its own (unshare, nsenter, ip)
           samba-ad-dc samba-ad-provision samba-dsdb-modules samba-vfs-modules ldb-tools util-linux
           iproute2
+          # the 389 Directory Server tests make an instance (dscreate) and replace its
+          # certificate (certutil, pk12util)
+          389-ds-base libnss3-tools
           # check.sh runs the suites on Debian 13 too, in a chroot it makes with debootstrap
           debootstrap)
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <utility>
 
-#include "connection/thread_start.hpp"
+#include "common/thread_start.hpp"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <ldap.h>
 #include <sys/socket.h>
-#include <sys/time.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <utility>
 
 #include "connection/result_error.hpp"
+#include "connection/timeval_of.hpp"
 
 namespace {
 
@@ -43,10 +43,7 @@ Result<void> AnswerWatch::LimitSocket(LDAP* handle) const {
   // Without these, a read inside a message that stops half-way, or a write to a server that
   // stopped reading, would block for good: the client finishes a message once it has begun.
   // The send-bound layer of the socket stack keeps writing until the bound has passed.
-  const auto slice =
-      std::chrono::duration_cast<std::chrono::microseconds>(bound_) / kSlicesPerBound;
-  const timeval slice_time{static_cast<time_t>(slice.count() / 1000000),
-                           static_cast<suseconds_t>(slice.count() % 1000000)};
+  const timeval slice_time = TimevalOf(std::chrono::nanoseconds(bound_) / kSlicesPerBound);
   for (const int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {
     if (setsockopt(fd, SOL_SOCKET, option, &slice_time, sizeof slice_time) != 0) {
       return std::unexpected(WatchError(std::strerror(errno)));
@@ -65,7 +62,7 @@ void AnswerWatch::Forget(int message_id) {
   std::erase(outstanding_, message_id);
 }
 
-bool AnswerWatch::Outstanding(int message_id) const {
+bool AnswerWatch::Outstanding(int message_id) const noexcept {
   const std::lock_guard lock(mutex_);
   return std::ranges::find(outstanding_, message_id) != outstanding_.end();
 }
@@ -76,34 +73,41 @@ Clock::time_point AnswerWatch::ProgressSince(Clock::time_point since) const {
 }
 
 std::optional<Error> AnswerWatch::GivenUp() const {
-  const std::lock_guard lock(mutex_);
-  return given_up_;
+  switch (given_up_.load()) {
+    case GiveUp::kNo:
+      return std::nullopt;
+    case GiveUp::kSilence:
+      return BoundError("no answer from the server", bound_);
+    case GiveUp::kSending:
+      return BoundError("nothing could be sent to the server", bound_);
+  }
+  return std::nullopt;
 }
 
 Error AnswerWatch::GiveUpWaiting() {
-  const std::lock_guard lock(mutex_);
-  if (!given_up_) given_up_ = BoundError("no answer from the server", bound_);
-  return *given_up_;
+  GiveUp expected = GiveUp::kNo;
+  given_up_.compare_exchange_strong(expected, GiveUp::kSilence);
+  return *GivenUp();
 }
 
-void AnswerWatch::GiveUpSending() {
-  const std::lock_guard lock(mutex_);
-  if (!given_up_) given_up_ = BoundError("nothing could be sent to the server", bound_);
+void AnswerWatch::GiveUpSending() noexcept {
+  GiveUp expected = GiveUp::kNo;
+  given_up_.compare_exchange_strong(expected, GiveUp::kSending);
 }
 
-void AnswerWatch::NoteAnswerBytes(std::size_t count) {
+void AnswerWatch::NoteAnswerBytes(std::size_t count) noexcept {
   const std::lock_guard lock(mutex_);
   bytes_since_progress_ += count;
   if (bytes_since_progress_ >= kProgressBytes) NoteProgress();
 }
 
-void AnswerWatch::NoteCompleted(int message_id) {
+void AnswerWatch::NoteCompleted(int message_id) noexcept {
   const std::lock_guard lock(mutex_);
   // Only the first final answer completes a request: repeating it is no progress.
   if (std::erase(outstanding_, message_id) > 0) NoteProgress();
 }
 
-void AnswerWatch::NoteProgress() {
+void AnswerWatch::NoteProgress() noexcept {
   bytes_since_progress_ = 0;
   last_progress_ = Clock::now();
 }
@@ -115,7 +119,7 @@ std::optional<Error> AnswerWatch::RefusalError() const {
                        std::to_string(kMaxAnswerBytes / (1024 * 1024)) + " MiB limit");
 }
 
-void AnswerWatch::NoteRefused(std::uint64_t length) {
+void AnswerWatch::NoteRefused(std::uint64_t length) noexcept {
   refused_length_ = length;
   refused_ = true;
 }
@@ -140,39 +144,35 @@ std::optional<Clock::time_point> ClientDeadline(LDAP* handle, Clock::time_point 
   return start + std::chrono::duration_cast<Clock::duration>(span);
 }
 
-timeval ToTimeval(Clock::duration span) {
-  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
-      std::max(span, Clock::duration::zero()));
-  return timeval{static_cast<time_t>(micros.count() / 1000000),
-                 static_cast<suseconds_t>(micros.count() % 1000000)};
-}
-
 }  // namespace
 
-Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, AnswerWatch& watch) {
+Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, AnswerWatch& watch,
+                                   Clock::time_point since) {
   if (auto given_up = watch.GivenUp()) return std::unexpected(std::move(*given_up));
-  const Clock::time_point start = Clock::now();
-  const std::optional<Clock::time_point> client_deadline = ClientDeadline(handle, start);
+  const std::optional<Clock::time_point> client_deadline = ClientDeadline(handle, Clock::now());
   for (;;) {
-    Clock::time_point until = watch.ProgressSince(start) + watch.bound();
+    Clock::time_point until = watch.ProgressSince(since) + watch.bound();
     if (client_deadline) until = std::min(until, *client_deadline);
-    timeval slice = ToTimeval(until - Clock::now());
+    timeval slice = TimevalOf(until - Clock::now());
     LDAPMessage* raw = nullptr;
     int type = 0;
+    int read_errno = 0;  // what the read that broke the connection failed with
     {
       const LibraryAllocations library;
+      errno = 0;
       type = ldap_result(handle, message_id, LDAP_MSG_ONE, &slice, &raw);
+      read_errno = errno;
     }
     if (type > 0 && raw != nullptr) return MessageHandle(raw, MessageFree{});
     ldap_msgfree(raw);
     if (type != 0) {
       if (auto given_up = watch.GivenUp()) return std::unexpected(std::move(*given_up));
       if (auto refused = watch.RefusalError()) return std::unexpected(*refused);
-      return std::unexpected(AwaitError(handle));
+      return std::unexpected(AwaitError(handle, read_errno));
     }
     const Clock::time_point now = Clock::now();
     if (client_deadline && now >= *client_deadline) return std::unexpected(AwaitError(handle));
-    if (now >= watch.ProgressSince(start) + watch.bound()) {
+    if (now >= watch.ProgressSince(since) + watch.bound()) {
       return std::unexpected(watch.GiveUpWaiting());
     }
   }

@@ -56,6 +56,8 @@ class AnswerWatch {
 
   // The error of the connection once it is given up, nothing before.
   std::optional<Error> GivenUp() const;
+  // Whether the connection is given up; builds nothing, so the socket layers may ask.
+  bool IsGivenUp() const noexcept { return given_up_.load() != GiveUp::kNo; }
 
   // Gives the connection up because the server made no progress for the bound, and returns
   // the error that says so.
@@ -65,25 +67,29 @@ class AnswerWatch {
   // that is why it ended.
   std::optional<Error> RefusalError() const;
 
-  // Called by the socket layers; not for others. Whether `message_id` awaits an answer; `count`
-  // bytes of answers to outstanding requests arrived; the outstanding request `message_id`
-  // received its final answer; a write moved nothing for the bound; the server claimed an
-  // answer of `length` bytes, above the limit.
-  bool Outstanding(int message_id) const;
-  void NoteAnswerBytes(std::size_t count);
-  void NoteCompleted(int message_id);
-  void GiveUpSending();
-  void NoteRefused(std::uint64_t length);
+  // Called by the socket layers, from inside the client, which no exception may pass
+  // through: they build no error value; not for others. Whether `message_id` awaits an
+  // answer; `count` bytes of answers to outstanding requests arrived; the outstanding request
+  // `message_id` received its final answer; a write moved nothing for the bound; the server
+  // claimed an answer of `length` bytes, above the limit.
+  bool Outstanding(int message_id) const noexcept;
+  void NoteAnswerBytes(std::size_t count) noexcept;
+  void NoteCompleted(int message_id) noexcept;
+  void GiveUpSending() noexcept;
+  void NoteRefused(std::uint64_t length) noexcept;
 
  private:
-  void NoteProgress();  // with `mutex_` held
+  // Why the connection was given up; the first reason stays.
+  enum class GiveUp { kNo, kSilence, kSending };
+
+  void NoteProgress() noexcept;  // with `mutex_` held
 
   std::chrono::seconds bound_;
   mutable std::mutex mutex_;
   std::vector<int> outstanding_;
   std::size_t bytes_since_progress_ = 0;
   std::chrono::steady_clock::time_point last_progress_{};
-  std::optional<Error> given_up_;
+  std::atomic<GiveUp> given_up_{GiveUp::kNo};
   std::atomic<bool> refused_{false};
   std::atomic<std::uint64_t> refused_length_{0};
 };
@@ -96,9 +102,12 @@ struct MessageFree {
 using MessageHandle = std::unique_ptr<ldapmsg, MessageFree>;
 
 // Waits for the next message of `message_id`. Ends with the silence error once the server has
-// made no progress for the silence bound, however long the answer as a whole has taken, and at
-// once when the connection was given up before (by a wait or a send); with the client's timeout
-// error when the client's own time limit for a result (its TIMEOUT setting) passes first; with
-// the size error when the server claimed an answer above the limit; and with the client's
-// error when the connection breaks.
-Result<MessageHandle> AwaitMessage(ldap* handle, int message_id, AnswerWatch& watch);
+// made no progress for the silence bound since `since` (when the caller began to wait for the
+// answer, so that messages which are no progress, such as references, do not start the bound
+// again), however long the answer as a whole has taken, and at once when the connection was
+// given up before (by a wait or a send); with the client's timeout error when the client's own
+// time limit for a result (its TIMEOUT setting) passes first; with the size error when the
+// server claimed an answer above the limit; with "Out of memory" when the client could not
+// allocate for the answer; and with the client's error when the connection breaks.
+Result<MessageHandle> AwaitMessage(ldap* handle, int message_id, AnswerWatch& watch,
+                                   std::chrono::steady_clock::time_point since);

@@ -7,9 +7,12 @@
 
 Result<LDAPSession> OpenDirectoryConnection(const Config& config, std::chrono::seconds bound,
                                             std::chrono::seconds silence) {
-  auto url = ServerURL(config);
-  if (!url) return std::unexpected(Error::Wrap("Error connecting to ZELK LDAP: ", std::move(url.error())));
-  auto session = LDAPSession::Open(*url, bound, silence);
+  auto server = ServerURL(config);
+  if (!server) {
+    return std::unexpected(
+        Error::Wrap("Error connecting to ZELK LDAP: ", std::move(server.error())));
+  }
+  auto session = LDAPSession::Open(*server, bound, silence);
   if (!session) {
     return std::unexpected(
         Error::Wrap("Error connecting to ZELK LDAP: ", std::move(session.error())));

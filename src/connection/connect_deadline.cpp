@@ -6,7 +6,7 @@
 
 #include <utility>
 
-#include "connection/thread_start.hpp"
+#include "common/thread_start.hpp"
 
 std::shared_ptr<ConnectDeadline> ConnectDeadline::Make(
     std::chrono::steady_clock::time_point deadline) {

@@ -1,8 +1,10 @@
-// Learns why the client could not reach the server: the resolver's code or the system's error
-// number of a TCP connect, turned into words by value.
+// Resolves the server's name once, learns why the client could not reach the server (the
+// resolver's code or the system's error number of a TCP connect, turned into words by value)
+// and words the error of a failed connect.
 #include "connection/connect_failure.hpp"
 
 #include <fcntl.h>
+#include <ldap.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -12,11 +14,9 @@
 #include <cstring>
 #include <memory>
 
-namespace {
+#include "connection/result_error.hpp"
 
-struct AddressListFree {
-  void operator()(addrinfo* list) const { freeaddrinfo(list); }
-};
+namespace {
 
 // The error number of one non-blocking TCP connect to `address`: 0 when it stood before the
 // deadline, ETIMEDOUT when the deadline came first.
@@ -53,27 +53,49 @@ std::string ServerPlace(const std::string& host, int port) {
   return (ipv6 ? "[" + host + "]" : host) + " port " + std::to_string(port);
 }
 
-// The client keeps no error number of a failed resolution or connect, only a text for its debug
-// log, so the attempt is made once more here, where the codes are at hand. A name that did not
-// resolve, or an address that refused or is unreachable, fails again the same way at once.
-std::optional<std::string> FindWhyUnreachable(const std::string& host, int port,
-                                              std::chrono::steady_clock::time_point deadline) {
+void AddressListFree::operator()(addrinfo* list) const { freeaddrinfo(list); }
+
+std::expected<AddressList, std::string> ResolveServer(const std::string& host, int port) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_flags = AI_NUMERICSERV;
   addrinfo* raw = nullptr;
   const int resolved = getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &raw);
-  const std::unique_ptr<addrinfo, AddressListFree> addresses(raw);
+  AddressList addresses(raw);
   if (resolved != 0) {
     const char* reason = resolved == EAI_SYSTEM ? std::strerror(errno) : gai_strerror(resolved);
-    return "cannot resolve " + host + ": " + reason;
+    return std::unexpected("cannot resolve " + host + ": " + reason);
   }
+  return addresses;
+}
+
+// The client keeps no error number of a failed connect, only a text for its debug log, so the
+// attempt is made once more here, where the codes are at hand. An address that refused or is
+// unreachable fails again the same way at once.
+std::optional<std::string> FindWhyUnreachable(const addrinfo* addresses, const std::string& host,
+                                              int port,
+                                              std::chrono::steady_clock::time_point deadline) {
   int error = 0;
-  for (const addrinfo* address = addresses.get(); address != nullptr; address = address->ai_next) {
+  for (const addrinfo* address = addresses; address != nullptr; address = address->ai_next) {
     error = ConnectError(*address, deadline);
     if (error == 0) return std::nullopt;
   }
   if (error == 0) return std::nullopt;  // no address at all
   return "cannot connect to " + ServerPlace(host, port) + ": " + std::strerror(error);
+}
+
+Error ConnectTimeoutError(bool tcp_stood, const std::string& host, int port,
+                          std::chrono::seconds bound) {
+  const std::string what = tcp_stood ? "no TLS session with " : "no connection to ";
+  return NetworkError(what + ServerPlace(host, port) + " within " + std::to_string(bound.count()) +
+                      " seconds");
+}
+
+Error ConnectFailureError(LDAP* handle, int rc, const std::optional<std::string>& tls_reason,
+                          const std::optional<std::string>& unreachable) {
+  if (ClientOutOfMemory(rc)) return OutOfMemory();
+  if (tls_reason) return NetworkError(std::string(ldap_err2string(rc)) + ": " + *tls_reason);
+  if (unreachable) return NetworkError(*unreachable);
+  return NetworkError(DescribeClientError(handle, rc));
 }

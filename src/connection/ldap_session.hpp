@@ -10,19 +10,14 @@
 #include <vector>
 
 #include "common/error.hpp"
+#include "connection/paged_results_control.hpp"
+#include "connection/server_url.hpp"
 #include "records/directory_entry.hpp"
 
 struct ClientHandle;  // owns the LDAP client's handle; defined in ldap_session.cpp
 
 // How far below its base a search looks.
 enum class SearchScope { BaseObject, Subtree };
-
-// One page of a paged search (the paged-results control of RFC 2696): how many entries the
-// page may hold, and the cookie the server gave with the previous page (empty for the first).
-struct PageRequest {
-  int size = 0;
-  std::string cookie;
-};
 
 // What one search asks for. Alias dereferencing (always), size and time limits (none),
 // types-only (false) and controls (none) are the same for every search of a session.
@@ -33,17 +28,20 @@ struct SearchRequest {
   SearchScope scope = SearchScope::Subtree;
 };
 
-// The answer to one page of a paged search: its entries in the server's order, and the cookie
-// of the paged-results control of the final result (empty after the last page), or none when
-// the final result carries no such control.
+// The answer to one page of a paged search: its entries in the server's order; the cookie of
+// the paged-results control of the final result (empty after the last page), or none when the
+// final result carries no such control; and, when the server ended the page with a code other
+// than 0, its result error (the entries are then those that came before it, and no cookie is
+// read), so that a caller can tell how many entries the server sent before it stopped.
 struct SearchPage {
   std::vector<DirectoryEntry> entries;
   std::optional<std::string> cookie;
+  std::optional<Error> stopped;
 };
 
 class LDAPSession {
  public:
-  // Connects to `url` (an ldaps URL) with LDAPv3 and TLS 1.2 or newer from the first byte,
+  // Connects to `server` (its ldaps URL) with LDAPv3 and TLS 1.2 or newer from the first byte,
   // verifying the server's certificate against the trusted roots and the URL's host; name
   // resolution, TCP connect to every address tried and handshake must finish within `bound`.
   // Once connected, every wait for an answer ends when the server sends nothing for
@@ -52,7 +50,7 @@ class LDAPSession {
   // layer's text, naming the reason when TLS failed, the host (and port) with the resolver's or
   // the system's reason when no TCP connection stood, and the host and port at the bound. The
   // connection is never unbound or closed: it ends with the process.
-  static Result<LDAPSession> Open(const std::string& url, std::chrono::seconds bound,
+  static Result<LDAPSession> Open(const ServerAddress& server, std::chrono::seconds bound,
                                   std::chrono::seconds silence_bound);
 
   // Binds as `dn` with `password`. Fails with code 206 before sending anything when the password
@@ -73,8 +71,9 @@ class LDAPSession {
   // breaks while the answer is awaited.
   Result<std::vector<DirectoryEntry>> CollectSearch(int message_id);
 
-  // Like CollectSearch, and also reads the paged-results control of the final result. Fails
-  // besides with a decoding error (code 84) when that control's value does not decode.
+  // Like CollectSearch, and also reads the paged-results control of the final result; a final
+  // code other than 0 is no failure but the page's `stopped`. Fails besides with a decoding
+  // error (code 84) when that control's value does not decode.
   Result<SearchPage> CollectSearchPage(int message_id);
 
   // Tells the server to stop working on `message_id` and drops whatever arrives for it.
@@ -83,9 +82,9 @@ class LDAPSession {
  private:
   explicit LDAPSession(std::shared_ptr<ClientHandle> handle) : handle_(std::move(handle)) {}
 
-  // The loop of CollectSearch and CollectSearchPage; reads the paged-results control only when
-  // `page` is not null.
-  Result<std::vector<DirectoryEntry>> Collect(int message_id, std::optional<std::string>* page);
+  // The loop of CollectSearch and CollectSearchPage; reads the paged-results control, and keeps
+  // the entries of an answer that ends with a code other than 0, only when `page` is not null.
+  Result<std::vector<DirectoryEntry>> Collect(int message_id, SearchPage* page);
 
   std::shared_ptr<ClientHandle> handle_;
   // Whether the process ignored SIGPIPE when the session opened; the program sets that before

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -159,13 +160,19 @@ int PublicCode(int rc) { return rc < 0 ? 80 - rc : rc; }
 
 Error NetworkError(std::string text) { return LDAPResultError(kLDAPNetworkError, std::move(text)); }
 
-Error SendError(LDAP* handle, int rc) {
+bool ClientOutOfMemory(int rc, int error_number) {
+  return rc == LDAP_NO_MEMORY || (rc == LDAP_SERVER_DOWN && error_number == ENOMEM);
+}
+
+Error SendError(LDAP* handle, int rc, int error_number) {
+  if (ClientOutOfMemory(rc, error_number)) return OutOfMemory();
   const int code = rc == LDAP_SERVER_DOWN ? kLDAPNetworkError : PublicCode(rc);
   return LDAPResultError(code, DescribeClientError(handle, rc));
 }
 
-Error AwaitError(LDAP* handle) {
+Error AwaitError(LDAP* handle, int error_number) {
   const int rc = LastClientError(handle);
+  if (ClientOutOfMemory(rc, error_number)) return OutOfMemory();
   if (rc == LDAP_SERVER_DOWN) return LDAPReadError(DescribeClientError(handle, rc));
   return LDAPResultError(PublicCode(rc), DescribeClientError(handle, rc));
 }

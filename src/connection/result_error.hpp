@@ -51,12 +51,20 @@ int PublicCode(int rc);
 // A result error with code 200 "Network Error" and `text` as its cause.
 Error NetworkError(std::string text);
 
-// A request that could not be sent; a connection already known to be down is a network error.
-Error SendError(ldap* handle, int rc);
+// True when the client's `rc` says that it ran out of memory: its own code for that, or a
+// connection it gave up because a read or write failed with ENOMEM (`error_number`), as when
+// the buffer of a message cannot be allocated.
+bool ClientOutOfMemory(int rc, int error_number = 0);
 
-// Waiting for an answer failed: a broken connection (the read error), or another failure of
-// the client itself.
-Error AwaitError(ldap* handle);
+// A request that could not be sent with `rc`, the client's write having failed with
+// `error_number`: "Out of memory" when the client ran out of memory, a network error when the
+// connection is known to be down, else a result error with the client's code.
+Error SendError(ldap* handle, int rc, int error_number = 0);
+
+// Waiting for an answer failed, the client's read having failed with `error_number`: "Out of
+// memory" when the client ran out of memory, a broken connection (the read error), or another
+// failure of the client itself.
+Error AwaitError(ldap* handle, int error_number = 0);
 
 // An answer whose type does not belong to the awaited request, such as a search result in
 // reply to a bind: code 205 "Unexpected Response", naming the answer's BER tag.

@@ -4,14 +4,13 @@
 
 #include <ldap.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <new>
 
 #include "connection/answer_wait.hpp"
+#include "connection/message_framing.hpp"
 #include "connection/tls_diagnosis.hpp"
 
 namespace {
@@ -59,12 +58,13 @@ Sockbuf_IO greeting_layer{&KeepArgument, &RemoveNothing, &PassControl,
 
 // The send-bound layer keeps writing while the server takes bytes: once the watch has set the
 // socket's time limits, a write that moves nothing for the bound fails and gives the connection
-// up, so that the client neither blocks in it for ever nor tries it again.
+// up, so that the client neither blocks in it for ever nor tries it again. It runs inside the
+// client, so it only notes that; the error value is built once the client has returned.
 ber_slen_t BoundedWrite(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
   auto* watch = static_cast<AnswerWatch*>(layer->sbiod_pvt);
   const auto start = std::chrono::steady_clock::now();
   for (;;) {
-    if (watch->GivenUp()) {
+    if (watch->IsGivenUp()) {
       errno = ETIMEDOUT;
       return -1;
     }
@@ -76,152 +76,29 @@ ber_slen_t BoundedWrite(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) 
 Sockbuf_IO send_bound_layer{&KeepArgument, &RemoveNothing, &PassControl,
                             &PassRead,     &BoundedWrite,  &CloseNothing};
 
-// Protocol operations that carry part of an answer rather than its end: a search entry, a
-// search reference and an intermediate response.
-constexpr int kSearchEntry = 0x64;
-constexpr int kSearchReference = 0x73;
-constexpr int kIntermediateResponse = 0x79;
-
-// Follows the stream of messages, each a tag byte, a length (one byte below 0x80, else 0x80
-// plus the count of the big-endian length bytes that follow) and that many bytes of content,
-// which begins with the message ID (an integer: tag 0x02, a length of 1 to 4, its bytes) and
-// the tag of the protocol operation. The bytes of messages for requests that await an answer,
-// and their final answers, are progress for the silence watch.
-struct Framing {
-  enum class Stage {
-    kTag, kFirstLength, kLength, kIdTag, kIdLength, kId, kOperation, kContent, kUnframed
-  } stage = Stage::kTag;
-  int length_bytes = 0;      // length bytes still to come in kLength, ID bytes in kId
-  std::uint64_t length = 0;  // the length read so far, then the content still to come
-  std::int64_t id = 0;
-  bool awaited = false;       // the message answers an outstanding request
-  std::size_t unclaimed = 0;  // bytes of the message read before its ID was known
-  AnswerWatch* watch = nullptr;
-  bool refused = false;
-
-  // Reads `count` bytes; returns how many of them come before a refused length's message.
-  std::size_t Read(const unsigned char* bytes, std::size_t count) {
-    std::size_t progress = 0;  // bytes of this read that belong to awaited answers
-    for (std::size_t at = 0; at < count; ++at) {
-      const std::size_t start = at;
-      if (stage == Stage::kTag) {
-        awaited = false;
-        unclaimed = 0;
-      }
-      if (stage != Stage::kContent && stage != Stage::kUnframed) {
-        ++(awaited ? progress : unclaimed);
-      }
-      switch (stage) {
-        case Stage::kTag:
-          message_start = start;
-          stage = Stage::kFirstLength;
-          break;
-        case Stage::kFirstLength:
-          if (bytes[at] < 0x80) {
-            Begin(bytes[at]);
-          } else if (bytes[at] == 0x80 || (bytes[at] & 0x7f) > 8) {
-            stage = Stage::kUnframed;  // not a length this client reads; it refuses the message
-          } else {
-            length_bytes = bytes[at] & 0x7f;
-            length = 0;
-            stage = Stage::kLength;
-          }
-          break;
-        case Stage::kLength:
-          length = (length << 8) | bytes[at];
-          if (--length_bytes == 0) {
-            if (length > kMaxAnswerBytes) {
-              refused = true;
-              watch->NoteRefused(length);
-              watch->NoteAnswerBytes(progress);
-              return message_start;
-            }
-            Begin(length);
-          }
-          break;
-        case Stage::kIdTag:
-          Inside(bytes[at] == 0x02 ? Stage::kIdLength : Stage::kContent);
-          break;
-        case Stage::kIdLength:
-          length_bytes = bytes[at];
-          id = 0;
-          Inside(length_bytes >= 1 && length_bytes <= 4 ? Stage::kId : Stage::kContent);
-          break;
-        case Stage::kId:
-          id = (id << 8) | bytes[at];
-          Inside(--length_bytes == 0 ? Stage::kOperation : Stage::kId);
-          if (stage == Stage::kOperation && watch->Outstanding(static_cast<int>(id))) {
-            awaited = true;
-            progress += unclaimed;
-          }
-          break;
-        case Stage::kOperation:
-          operation = bytes[at];
-          Inside(Stage::kContent);
-          break;
-        case Stage::kContent: {
-          const std::uint64_t skip = std::min<std::uint64_t>(length, count - at);
-          if (awaited) progress += skip;
-          length -= skip;
-          at += skip - 1;
-          if (length == 0) End();
-          break;
-        }
-        case Stage::kUnframed:
-          watch->NoteAnswerBytes(progress);
-          return count;
-      }
-    }
-    message_start = 0;
-    watch->NoteAnswerBytes(progress);
-    return count;
-  }
-
-  void Begin(std::uint64_t content) {
-    length = content;
-    stage = content == 0 ? Stage::kTag : Stage::kIdTag;
-  }
-
-  // Moves on to `next` after one byte of the content; at its end the message is over.
-  void Inside(Stage next) {
-    stage = next;
-    if (--length == 0) End();
-  }
-
-  void End() {
-    const bool final_answer = stage == Stage::kContent && operation != kSearchEntry &&
-                              operation != kSearchReference && operation != kIntermediateResponse;
-    if (awaited && final_answer) watch->NoteCompleted(static_cast<int>(id));
-    stage = Stage::kTag;
-  }
-
-  int operation = 0;
-  std::size_t message_start = 0;  // where the message being framed began in the current read
-};
-
 // Called from inside the client, which no exception may pass through: without memory for the
 // reader the layer is not added, and the connect fails.
 int FramingSetup(Sockbuf_IO_Desc* layer, void* arg) {
   auto* watch = static_cast<AnswerWatch*>(arg);
-  layer->sbiod_pvt = new (std::nothrow) Framing{.watch = watch};
+  layer->sbiod_pvt = new (std::nothrow) MessageFraming(*watch);
   return layer->sbiod_pvt != nullptr ? 0 : -1;
 }
 int FramingRemove(Sockbuf_IO_Desc* layer) {
-  delete static_cast<Framing*>(layer->sbiod_pvt);
+  delete static_cast<MessageFraming*>(layer->sbiod_pvt);
   return 0;
 }
 // The bytes before a refused message still reach the client; then every read fails, and the
 // client gives up the connection without reserving anything for the claimed length.
 ber_slen_t FramingRead(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
-  auto* framing = static_cast<Framing*>(layer->sbiod_pvt);
-  if (framing->refused) {
+  auto* framing = static_cast<MessageFraming*>(layer->sbiod_pvt);
+  if (framing->refused()) {
     errno = EMSGSIZE;
     return -1;
   }
   const ber_slen_t got = LBER_SBIOD_READ_NEXT(layer, buffer, length);
   if (got <= 0) return got;
-  const std::size_t passed = framing->Read(static_cast<unsigned char*>(buffer),
-                                           static_cast<std::size_t>(got));
+  const std::size_t passed =
+      framing->Read({static_cast<unsigned char*>(buffer), static_cast<std::size_t>(got)});
   if (passed > 0) return static_cast<ber_slen_t>(passed);
   errno = EMSGSIZE;
   return -1;

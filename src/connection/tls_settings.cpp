@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "connection/result_error.hpp"
-#include "connection/thread_start.hpp"
+#include "common/thread_start.hpp"
 
 namespace {
 

@@ -39,6 +39,29 @@ Actions StrayAnswers() {
   return actions;
 }
 
+// `action` every second for 12 seconds, then the search's success.
+Actions EverySecond(const json& action) {
+  Actions actions;
+  for (int i = 0; i < 12; ++i) {
+    actions.push_back(action);
+    actions.push_back({{"op", "sleep"}, {"ms", 1000}});
+  }
+  actions.push_back(Done());
+  return actions;
+}
+
+// A search reference of about 2 KB, which the client does not follow.
+json LongReference() {
+  return {{"op", "reference"}, {"urls", {"ldap://127.0.0.1/" + std::string(2000, 'r')}}};
+}
+
+// An intermediate response with a value of 2,000 bytes, which the client does not use.
+json LongIntermediateResponse() {
+  std::string hex = "798207d4818207d0";
+  for (int i = 0; i < 2000; ++i) hex += "78";
+  return {{"op", "message"}, {"hex", hex}};
+}
+
 TEST(HostileSilenceTest, SilentServerEndsTheWaitAtTheBound) {
   struct Case {
     std::string name;
@@ -54,6 +77,10 @@ TEST(HostileSilenceTest, SilentServerEndsTheWaitAtTheBound) {
       // Bytes keep coming, but none of them answers the search, or too few to be an answer.
       {"answers for no request", Scenario(StrayAnswers()), kGroupsFailed},
       {"answer dribbled a byte at a time", Scenario({Dripped(GroupEntry("adm", {"bob"}), 600)}),
+       kGroupsFailed},
+      // What the client drops is no answer, however much of it comes.
+      {"a reference every second", Scenario(EverySecond(LongReference())), kGroupsFailed},
+      {"an intermediate response every second", Scenario(EverySecond(LongIntermediateResponse())),
        kGroupsFailed},
       {"bind answer dribbled", BindScenario({Dripped(Done(), 600)}), kBindFailed},
   };

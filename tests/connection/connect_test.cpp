@@ -24,25 +24,33 @@ Config WithServer(std::string servername, std::uint64_t port) {
   return config;
 }
 
+// The host and port are the ones the client dials for the URL: the diagnosis of a failed
+// connect names them.
 TEST(ServerURLTest, AddsThePortUnlessItIsZero) {
   struct Case {
     std::string servername;
     std::uint64_t port;
     std::string want;
+    std::string want_host;
+    int want_port;
   };
   const Case kCases[] = {
-      {"ldap.example.org", 636, "ldaps://ldap.example.org:636"},
-      {"ldap.example.org", 0, "ldaps://ldap.example.org"},
-      {"ldap.example.org", 389, "ldaps://ldap.example.org:389"},
-      {"ldap.example.org", 65535, "ldaps://ldap.example.org:65535"},
-      {"[::1]", 10636, "ldaps://[::1]:10636"},
-      {"[::1]:10636", 0, "ldaps://[::1]:10636"},
-      {"127.0.0.1:10636", 0, "ldaps://127.0.0.1:10636"},
+      {"ldap.example.org", 636, "ldaps://ldap.example.org:636", "ldap.example.org", 636},
+      {"ldap.example.org", 0, "ldaps://ldap.example.org", "ldap.example.org", 636},
+      {"ldap.example.org", 389, "ldaps://ldap.example.org:389", "ldap.example.org", 389},
+      {"ldap.example.org", 65535, "ldaps://ldap.example.org:65535", "ldap.example.org", 65535},
+      {"[::1]", 10636, "ldaps://[::1]:10636", "::1", 10636},
+      {"[::1]", 0, "ldaps://[::1]", "::1", 636},
+      {"[::1]:10636", 0, "ldaps://[::1]:10636", "::1", 10636},
+      {"127.0.0.1:10636", 0, "ldaps://127.0.0.1:10636", "127.0.0.1", 10636},
+      {"127.0.0.1:0", 0, "ldaps://127.0.0.1:0", "127.0.0.1", 636},
   };
   for (const auto& c : kCases) {
     auto url = ServerURL(WithServer(c.servername, c.port));
     ASSERT_TRUE(url.has_value()) << c.servername << ": " << url.error().text;
-    EXPECT_EQ(*url, c.want);
+    EXPECT_EQ(url->url, c.want);
+    EXPECT_EQ(url->host, c.want_host) << c.servername;
+    EXPECT_EQ(url->port, c.want_port) << c.servername;
   }
 }
 
@@ -67,6 +75,8 @@ TEST(ServerURLTest, RefusesAnythingButOneHostAndPort) {
       {"host?cn", 0, "\"ldaps://host?cn\": the server name contains \"?\""},
       {"host#x", 0, "\"ldaps://host#x\": the server name contains \"#\""},
       {"user@host", 0, "\"ldaps://user@host\": the server name contains \"@\""},
+      {"host%41", 0, "\"ldaps://host%41\": the server name contains \"%\""},
+      {"[::1]x", 0, "\"ldaps://[::1]x\": the server name holds more than a port after \"]\""},
       {"::1", 10636,
        "\"ldaps://::1:10636\": an IPv6 address must stand in brackets, as in [::1]"},
       {"fe80::1", 0, "\"ldaps://fe80::1\": an IPv6 address must stand in brackets, as in [::1]"},

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -181,6 +182,46 @@ TEST(ConnectionEndToEndTest, UnreachedServerIsNamedWithTheReason) {
     EXPECT_EQ(result.err, std::string(kConnectError) + c.cause + "\n");
     EXPECT_EQ(result.status, 1) << c.server << " port " << c.port;
   }
+}
+
+// A resolver that never answers: the run, in network and mount namespaces of its own whose
+// name server is tests/fixtures/silent_resolver.py, asks each question once (no second
+// resolution for the diagnosis) and names the resolver's failure.
+TEST(ConnectionEndToEndTest, UnansweredResolverIsAskedOnceAndNamed) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to mount and to bind port 53";
+  const TempDir files;
+  const std::string resolv_conf =
+      files.WriteFile("resolv.conf", "nameserver 127.0.0.1\noptions timeout:1 attempts:1\n");
+  const std::string record = files.path() + "/questions";
+  TempDir home;
+  Environment env = AccountSettings(home, 636);
+  env["ZELK_LDAP_SERVER"] = "zelk-ldap.test";
+  const auto result = testsupport::RunProgram(
+      "/usr/bin/unshare",
+      {"-n", "-m", "/bin/sh", "-c",
+       "set -e; ip link set lo up; mount --make-rprivate /; mount --bind \"$1\" /etc/resolv.conf; "
+       "/usr/bin/python3 \"$2\" \"$3\" </dev/null >/dev/null 2>&1 & "
+       "i=0; while [ ! -s \"$3\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done; "
+       "shift 3; exec \"$@\"",
+       "sh", resolv_conf, FixturePath("silent_resolver.py"), record, testsupport::ZelkBinary(),
+       "groups", "alice"},
+      env, "", 60);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, std::string(kConnectError) +
+                            "cannot resolve zelk-ldap.test: Temporary failure in name "
+                            "resolution\n");
+  EXPECT_EQ(result.status, 1);
+  std::istringstream lines(ReadFile(record));
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line, "ready");
+  std::vector<std::string> questions;
+  while (std::getline(lines, line)) questions.push_back(line);
+  EXPECT_FALSE(questions.empty()) << "the resolver was never asked";
+  std::vector<std::string> distinct = questions;
+  std::ranges::sort(distinct);
+  distinct.erase(std::ranges::unique(distinct).begin(), distinct.end());
+  EXPECT_EQ(questions.size(), distinct.size()) << "a question was asked twice";
 }
 
 // Takes the full 60 seconds; ZELK_SKIP_SLOW=1 skips it on a developer's machine, CI runs it.

@@ -64,6 +64,44 @@ TEST(HostileTransportTest, ClaimOfExactlyTheLimitIsAwaited) {
   EXPECT_LT(run.result.max_rss_kib, kMaxRssKib);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceLimitHolds = false;
+#else
+constexpr bool kAddressSpaceLimitHolds = true;
+#endif
+
+// Memory the client cannot get for an answer is named as such, not as a lost connection: the
+// answer claims 250 MB, below the answer limit, in an address space of 200 MB. The run's other
+// memory fits that space, so only the answer's buffer fails.
+TEST(HostileTransportTest, ClientOutOfMemoryIsNamed) {
+  if (!kAddressSpaceLimitHolds) {
+    GTEST_SKIP() << "the sanitizer build reserves terabytes of address space at start";
+  }
+  struct Case {
+    std::string name;
+    json scenario;
+    std::string prefix;
+  };
+  const Case kCases[] = {
+      {"bind answer", BindScenario({Oversized(250000000), Act("stall")}), kBindFailed},
+      {"search answer", Scenario({Oversized(250000000), Act("stall")}), kGroupsFailed},
+  };
+  for (const auto& c : kCases) {
+    const testsupport::HostileServer server(c.scenario);
+    const testsupport::TempDir home;
+    // The shell limits its own address space, which the binary inherits when the shell
+    // becomes it.
+    const auto result = testsupport::RunProgram(
+        "/bin/sh",
+        {"-c", "ulimit -v 200000 && exec \"$0\" \"$@\"", testsupport::ShortSilenceZelkBinary(),
+         "groups", "alice"},
+        HostileEnvironment(server, home.path()), "", 30);
+    EXPECT_EQ(result.err, c.prefix + std::string("Out of memory\n")) << c.name;
+    EXPECT_EQ(result.out, "") << c.name;
+    EXPECT_EQ(result.status, 1) << c.name;
+  }
+}
+
 // A group at the size the limit is made for: 2,000,001 member names of 32 bytes, the longest
 // account name, make an entry of about 68 MB, above the former limit of 64 MiB.
 TEST(HostileTransportTest, BigHonestGroupIsRead) {

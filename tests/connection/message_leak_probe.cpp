@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   AnswerWatch watch(std::chrono::seconds(10));
-  auto answer = AwaitMessage(handle, message_id, watch);
+  auto answer = AwaitMessage(handle, message_id, watch, std::chrono::steady_clock::now());
   if (!answer) {
     std::fprintf(stderr, "%s\n", answer.error().text.c_str());
     return 2;

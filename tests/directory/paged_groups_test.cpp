@@ -24,6 +24,8 @@ json CappedDirectory(int count, int cap, json rules = json::object()) {
   rules["members"] = {"bob"};
   json scenario = {{"others", json(Actions{AccountEntry("bob", "Bob"), Done()})}};
   scenario["paged_groups"] = rules;
+  // The server outlives a table of runs of thousands of groups on a busy machine.
+  scenario["lifetime"] = 600;
   return scenario;
 }
 
@@ -131,8 +133,73 @@ TEST(PagedGroupsTest, ReportsEqualThoseOfTheDirectoryWithoutTheCap) {
   }
 }
 
+// The page searches of a run of pages of `size` over `count` groups, from the first page.
+std::vector<std::string> Pages(int size, int count) {
+  std::vector<std::string> pages;
+  for (int offset = 0; offset < count; offset += size) {
+    pages.push_back("page " + std::to_string(size) + " " +
+                    (offset == 0 ? "" : Hex("offset:" + std::to_string(offset))) + " !");
+  }
+  return pages;
+}
+
+// A server that stops a page at a limit of its own is asked again from the first page, with
+// pages one entry smaller than the page it stopped (389 Directory Server) or half as large as
+// one it refused (slapd's paged limit); pages smaller than asked (Active Directory) are taken as
+// they come; entries that a later page sends again are dropped. The reports equal those of the
+// directory without any limit.
+TEST(PagedGroupsTest, PagesShrinkToWhatTheServerTakes) {
+  constexpr int kCount = 1500;
+  struct Case {
+    std::string what;
+    json rules;
+    std::vector<std::string> searches;
+  };
+  auto searches = [](std::vector<std::string> stopped, int size) {
+    std::vector<std::string> all = {"group", "root DSE"};
+    all.insert(all.end(), stopped.begin(), stopped.end());
+    for (auto& page : Pages(size, kCount)) all.push_back(std::move(page));
+    return all;
+  };
+  const std::string first_page = "page 1000  !";
+  std::vector<std::string> smaller_pages = {"group", "root DSE"};
+  for (int offset = 0; offset < kCount; offset += 300) {
+    smaller_pages.push_back("page 1000 " +
+                            (offset == 0 ? "" : Hex("offset:" + std::to_string(offset))) + " !");
+  }
+  const Case kCases[] = {
+      {"page limit 1000", {{"page_cap", 1000}}, searches({first_page}, 999)},
+      {"page limit 999", {{"page_cap", 999}}, searches({first_page}, 998)},
+      {"page limit 300", {{"page_cap", 300}}, searches({first_page}, 299)},
+      {"pages above 300 refused",
+       {{"page_refusal", 300}},
+       searches({first_page, "page 500  !"}, 250)},
+      {"entries sent again", {{"overlap", 3}}, searches({}, 1000)},
+      {"pages smaller than asked", {{"page_max", 300}}, smaller_pages},
+  };
+  std::vector<HostileCase> cases;
+  for (const auto& c : kCases) {
+    for (const auto& args : kLookups) {
+      for (int cap : {1000, 0}) {
+        cases.push_back({CappedDirectory(kCount, cap, cap != 0 ? c.rules : json::object()), args});
+      }
+    }
+  }
+  const std::vector<PagedRun> runs = RunPaged(cases);
+  for (std::size_t i = 0; i < runs.size(); i += 2) {
+    const Case& c = kCases[i / 2 / std::size(kLookups)];
+    const std::string what = c.what + " " + testing::PrintToString(cases[i].args);
+    EXPECT_EQ(runs[i].result.err, "") << what;
+    EXPECT_EQ(runs[i].result.status, 0) << what;
+    EXPECT_EQ(runs[i].result.out, runs[i + 1].result.out) << what;
+    EXPECT_EQ(runs[i].searches, c.searches) << what;
+  }
+}
+
 // A directory that offers no paging, or whose own limit stops paged searches too, ends the
-// lookup with its code-4 error as before; paging that breaks ends it with the cause named.
+// lookup with its code-4 error as before; so does one that stops every page, once the bounded
+// restarts are used up. Paging that breaks ends it with the cause named, and so does a root DSE
+// read that fails for another reason than the server's refusal.
 TEST(PagedGroupsTest, PagingThatCannotHelpOrBreaksEndsTheLookup) {
   const std::string size_limit = "LDAP Result Code 4 \"Size Limit Exceeded\": Sizelimit exceeded";
   struct Case {
@@ -156,12 +223,30 @@ TEST(PagedGroupsTest, PagingThatCannotHelpOrBreaksEndsTheLookup) {
        {"group", "root DSE", first_page}},
       {"page loop",
        {{"fault", "page_loop"}},
-       "paged search, page 2: the server sent the cookie of an earlier page again",
-       {"group", "root DSE", first_page, second_page}},
+       "paged search, page 3: the server sent only entries of earlier pages",
+       {"group", "root DSE", first_page, second_page, second_page}},
       {"dropped control",
        {{"fault", "dropped_control"}},
        "paged search, page 1: the answer lacks the paged-results control",
        {"group", "root DSE", first_page}},
+      {"a page limit of one entry",
+       {{"page_cap", 1}},
+       size_limit,
+       {"group", "root DSE", first_page}},
+      {"a limit below every page",
+       {{"fault", "shrinking_cap"}},
+       size_limit,
+       {"group", "root DSE", first_page, "page 998  !", "page 996  !", "page 994  !",
+        "page 992  !", "page 990  !", "page 988  !", "page 986  !", "page 984  !", "page 982  !",
+        "page 980  !"}},
+      {"root DSE refused",
+       {{"root_dse", json(Actions{Done(50, "no access")})}},
+       size_limit,
+       {"group", "root DSE"}},
+      {"connection lost at the root DSE",
+       {{"root_dse", json(Actions{{{"op", "close_notify"}}})}},
+       "unable to read LDAP response packet: Can't contact LDAP server",
+       {"group", "root DSE"}},
   };
   const std::string kFrames[] = {
       "Error searching ZELK-LDAP: error searching for groups in ZELK-LDAP with query »bob«: ",
@@ -180,6 +265,19 @@ TEST(PagedGroupsTest, PagingThatCannotHelpOrBreaksEndsTheLookup) {
     EXPECT_EQ(runs[i].result.status, 1) << c.what;
     EXPECT_EQ(runs[i].searches, c.searches) << c.what;
   }
+}
+
+// A root DSE that never comes is the silence bound's failure, not the size limit that led to it.
+TEST(PagedGroupsTest, SilentRootDSEIsTheSilenceBoundsFailure) {
+  const HostileRun run =
+      RunScenario(CappedDirectory(1001, 1000, {{"root_dse", json(Actions{{{"op", "stall"}}})}}),
+                  {"groups", "bob"}, 20, testsupport::ShortSilenceZelkBinary());
+  EXPECT_EQ(run.result.err,
+            "Error searching ZELK-LDAP: error searching for groups in ZELK-LDAP with query »bob«: "
+            "LDAP Result Code 85 \"LDAP timeout while waiting for a response from the server\": "
+            "no answer from the server for 2 seconds\n");
+  EXPECT_EQ(run.result.out, "");
+  EXPECT_EQ(run.result.status, 1);
 }
 
 // A server that sends ever new cookies with empty pages is stopped after a bounded number of

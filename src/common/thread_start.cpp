@@ -1,5 +1,5 @@
 // Turns the exception of a thread that cannot start into an error value.
-#include "connection/thread_start.hpp"
+#include "common/thread_start.hpp"
 
 #include <system_error>
 #include <utility>
