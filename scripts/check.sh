@@ -27,6 +27,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 status=0
+scripts/setup.sh  # debootstrap among them, before the Debian 13 stage starts
 
 if [ "$(id -u)" -eq 0 ]; then
   exec 9>"$release_lock"
