@@ -90,8 +90,9 @@ log=$(mktemp)
 chroot_step=
 cleanup() {
   local mounts
-  # Ending a step's unshare ends every process of its namespace (--kill-child).
-  [ -z "$chroot_step" ] || { kill "$chroot_step" 2>/dev/null; wait "$chroot_step"; } || true
+  # Ending a step's unshare ends every process of its namespace (--kill-child). With --fork it
+  # ignores SIGTERM and SIGINT, so it gets SIGKILL.
+  [ -z "$chroot_step" ] || { kill -KILL "$chroot_step" 2>/dev/null; wait "$chroot_step"; } || true
   mounts=$(findmnt -rn -o TARGET | grep -F "$root/" | sort -r) || true
   [ -z "$mounts" ] || xargs -r -d '\n' umount -l <<<"$mounts" || true
   rm -rf --one-file-system "$root" "$log" || { sleep 1; rm -rf --one-file-system "$root" "$log"; }
