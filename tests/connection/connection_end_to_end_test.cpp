@@ -19,6 +19,7 @@
 #include "support/directory_settings.hpp"
 #include "support/hostile_server.hpp"
 #include "support/loopback_sockets.hpp"
+#include "support/program_copy.hpp"
 #include "support/run_program.hpp"
 #include "support/slapd_server.hpp"
 
@@ -385,12 +386,14 @@ TEST(ConnectionEndToEndTest, CAFileWithoutReadPermissionIsNamed) {
   Environment env = AccountSettings(home, 1);
   env["LDAPTLS_CACERT"] = ca;
   std::vector<std::string> args = {"groups", "alice"};
-  auto result = geteuid() == 0
-                    ? testsupport::RunProgram("/usr/bin/setpriv",
-                                              {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                               testsupport::ZelkBinary(), "groups", "alice"},
-                                              env, "", 30)
-                    : RunZelk(args, env, "", 30);
+  const auto as_nobody = [&] {
+    const testsupport::ProgramCopyForAnyUser binary(testsupport::ZelkBinary());
+    return testsupport::RunProgram("/usr/bin/setpriv",
+                                   {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                    binary.path(), "groups", "alice"},
+                                   env, "", 30);
+  };
+  auto result = geteuid() == 0 ? as_nobody() : RunZelk(args, env, "", 30);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, std::string(kConnectError) + "cannot read the CA file \"" + ca +
                             "\": Permission denied\n");
