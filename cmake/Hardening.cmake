@@ -1,9 +1,10 @@
 # The hardening Debian gives its packages, for every optimised build that is not instrumented:
 # checked buffer sizes in the C library (fortify), stack protector and stack clash probes,
 # control-flow protection, a position-independent executable and read-only relocations bound
-# at start-up. On Debian 12 the linker drops the control-flow protection mark again, because
-# the C library's start files lack it (see the README's Install section). Flags from the environment (CXXFLAGS, LDFLAGS, as dpkg-buildflags gives them)
-# come first and win where they set the fortify level themselves.
+# at start-up. On Debian 12 and 13 the linker drops the control-flow protection mark again,
+# because the C library's start files lack it (see the README's Install section). Flags from
+# the environment (CXXFLAGS, LDFLAGS, as dpkg-buildflags gives them) come first and win where
+# they set the fortify level themselves.
 include(CheckCXXCompilerFlag)
 include(CheckPIESupported)
 

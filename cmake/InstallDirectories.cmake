@@ -8,7 +8,10 @@
 # are not recorded (the package's modes are set as it is built).
 set(record "${ZELK_BINARY_DIR}/install_directories.txt")
 set(ZELK_CREATED_DIRS)
-if("$ENV{DESTDIR}" MATCHES "^${ZELK_BINARY_DIR}/_CPack_Packages/")
+# A prefix test by text, not a regular expression: a build folder's path may hold characters
+# such as "+" (~/src/c++/).
+string(FIND "$ENV{DESTDIR}" "${ZELK_BINARY_DIR}/_CPack_Packages/" cpack_staging)
+if(cpack_staging EQUAL 0)
   return()
 endif()
 foreach(relative IN LISTS ZELK_INSTALL_DIRS)

@@ -18,6 +18,14 @@ It speaks LDAPv3 inside TLS only (ldaps) and checks the server's
 certificate. Settings come from the command line, environment variables
 and YAML configuration files.]=])
 
+# A package depends on the libraries of the Debian release it is built on (libldap, ICU), so
+# each release gets its own: the package version names that release, 0.3.8+deb12 on Debian 12
+# and 0.3.8+deb13 on Debian 13, and so does the file name. The program's own version stays.
+cmake_host_system_information(RESULT zelk_os_id QUERY DISTRIB_ID)
+cmake_host_system_information(RESULT zelk_os_release QUERY DISTRIB_VERSION_ID)
+if(zelk_os_id STREQUAL "debian" AND zelk_os_release MATCHES "^[0-9]+$")
+  set(CPACK_DEBIAN_PACKAGE_VERSION ${PROJECT_VERSION}+deb${zelk_os_release})
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)

@@ -16,6 +16,7 @@
 #include "report/json_report.hpp"
 #include "report/member_report.hpp"
 #include "report/renderer.hpp"
+#include "support/gathered_members.hpp"
 
 namespace {
 
@@ -93,10 +94,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string group_table = GroupsTableText(groups, tools);
   fuzzcheck::RequireTerminalSafe(group_table, "group table", styled);
   fuzzcheck::RequireNoBidiControls(group_table, "bidi control in the group table");
-  const std::string member_report = GroupsWithMembersText(with_members, tools);
+  const testsupport::MembersSource source(with_members);
+  std::string member_report;
+  {
+    PrettyGroupsWithMembersReport report(tools);
+    source.Deliver(report);
+    report.Finish([&member_report](std::string_view piece) { member_report += piece; });
+  }
   fuzzcheck::RequireTerminalSafe(member_report, "member report", styled);
   fuzzcheck::RequireNoBidiControls(member_report, "bidi control in the member report");
-  CheckJSON(JSONReportText(groups), groups.size());
-  CheckJSON(JSONReportText(with_members), with_members.size());
+  std::string json;
+  JSONWriteGroups(groups, [&json](std::string_view piece) { json += piece; });
+  CheckJSON(json, groups.size());
+  json.clear();
+  const Result<void> written =
+      JSONWriteGroupsWithMembers(source, [&json](std::string_view piece) { json += piece; });
+  fuzzcheck::Require(written.has_value(), "member JSON report cut short", json);
+  CheckJSON(json, with_members.size());
   return 0;
 }

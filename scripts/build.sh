@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Configures and builds the program and its tests into build/ (through ccache when present).
+# Configures build/ (optimised, with the tests, through ccache when present) and builds the
+# named targets there, or everything. The demo and the tests both build through here, so they
+# share one configuration and neither rebuilds what the other has built.
+#   scripts/build.sh [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
-cmake --build build
+targets=()
+[ $# -eq 0 ] || targets=(--target "$@")
+cmake --build build "${targets[@]}"

@@ -11,8 +11,7 @@ keep=false
 [ "${1:-}" = "--keep" ] && keep=true
 
 scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target zelk-ldap-query >/dev/null
+scripts/build.sh zelk-ldap-query >/dev/null
 
 workdir=${ZELK_DEMO_DIR:-/tmp/zelk-ldap-query-demo}
 tests/fixtures/slapd.sh stop "$workdir" >/dev/null 2>&1 || true

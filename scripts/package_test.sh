@@ -9,12 +9,16 @@
 # fish load their completions by themselves; then removes the
 # package and checks that every installed file is gone. Also checks the README's build
 # dependency line, and a source install under umask 077 and uninstall into a staging folder
-# (DESTDIR).
+# (DESTDIR). The first build lies in a folder whose path holds "c++", as ~/src/c++/ would: its
+# install steps must take the path as text. The package is this Debian release's own: its
+# version and file name name the release, and it depends on the release's LDAP and ICU
+# libraries.
 # Needs root. Uncommitted changes are not part of what it builds.
 #   scripts/package_test.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 readonly kProgram=/usr/bin/zelk-ldap-query
+release=$(. /etc/os-release && echo "${VERSION_ID:-}")
 
 fail() { echo "package_test.sh: FAIL: $*" >&2; exit 1; }
 step() { echo "package_test.sh: $*" >&2; }
@@ -66,13 +70,13 @@ check_modes() {
 }
 
 step "the package built twice, apart in place, time and umask, is the same"
+first=$work/first/src/c++/zelk-ldap-query
 # Each build starts from a fresh clone, so no earlier build's cache or flags leak in. The
 # first may use ccache; the second compiles everything again, later, in another folder, and
 # clones and builds under umask 077, as a cautious administrator's shell does.
 [ -z "$(git status --porcelain --untracked-files=no)" ] ||
   step "note: uncommitted changes are not part of the package built here"
-deb=$(umask 022 && git clone -q . "$work/first/zelk-ldap-query" &&
-  "$work/first/zelk-ldap-query/scripts/package.sh" | tail -n 1)
+deb=$(umask 022 && git clone -q . "$first" && "$first/scripts/package.sh" | tail -n 1)
 sleep 2
 second=$(umask 077 && git clone -q . "$work/second/place/zelk-ldap-query" &&
   CCACHE_DISABLE=1 "$work/second/place/zelk-ldap-query/scripts/package.sh" | tail -n 1)
@@ -87,28 +91,41 @@ check_modes "$deb"
 check_modes "$second"
 # The build time in the program's build texts is the time of the commit.
 build_date=$(date -u -d "@$(git log -1 --format=%ct)" +%Y-%m-%dT%H:%M:%SZ)
-grep -qF "kDate = \"$build_date\"" "$work/first/zelk-ldap-query/build-package/generated/build_info.hpp" ||
+grep -qF "kDate = \"$build_date\"" "$first/build-package/generated/build_info.hpp" ||
   fail "the build time is not the commit's time $build_date"
 
-step "hardening of the packaged program"
+step "the package of Debian $release"
+# A package runs only on the release it was built on: its version and file name say which, and
+# it depends on the packages that hold this release's LDAP and ICU libraries.
+[[ $(basename "$deb") == zelk-ldap-query_*+deb"${release}"_*.deb ]] ||
+  fail "the file name $(basename "$deb") does not name Debian $release"
+[[ $(dpkg-deb -f "$deb" Version) == *+deb"$release" ]] ||
+  fail "the version $(dpkg-deb -f "$deb" Version) does not name Debian $release"
 mkdir "$work/unpacked"
 dpkg-deb -x "$deb" "$work/unpacked"
-# The report exactly as the README quotes it. The program is compiled with -fcf-protection,
-# but Debian 12's C library start files (Scrt1.o, crti.o, crtn.o) carry no control-flow
-# protection marks, so the linker leaves them off the program. The stack clash probes are
-# compiled in too, but GCC 12 emits them in a sequence that hardening-check does not
-# recognise.
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libldap libicuuc; do
+  path=$(ldd "$work/unpacked$kProgram" | awk -v name="$library" 'index($1, name) == 1 { print $3; exit }')
+  [ -n "$path" ] || fail "the packaged program does not load $library"
+  owner=$(dpkg-query -S "$(readlink -f "$path")" | cut -d: -f1)
+  [[ ", $depends," == *", $owner "* || ", $depends," == *", $owner,"* ]] ||
+    fail "the package does not depend on $owner, which holds $library here: $depends"
+done
+
+step "hardening of the packaged program"
+# The report exactly as the README quotes it for this release (its hardening-check may report
+# more than another's); the README says why a line is not "yes".
+quoted=$(awk -v heading="reports this for the packaged program on Debian $release:" '
+  index($0, heading) { found = 1; next }
+  found && /^```text$/ { inside = 1; next }
+  inside && /^```$/ { exit }
+  inside { print }' README.md)
+[ -n "$quoted" ] || fail "README.md quotes no hardening-check report for Debian $release"
 hardening=$(hardening-check "$work/unpacked$kProgram" | tail -n +2) || true
-[ "$hardening" = " Position Independent Executable: yes
- Stack protected: yes
- Fortify Source functions: yes (some protected functions found)
- Read-only relocations: yes
- Immediate binding: yes
- Stack clash protection: unknown, no -fstack-clash-protection instructions found
- Control flow integrity: no, not found!" ] ||
+[ "$hardening" = "$quoted" ] ||
   fail "hardening-check reports otherwise than the README says: $hardening"
 for tag in hardening-no-bindnow hardening-no-fortify-functions hardening-no-relro hardening-no-pie; do
-  ! grep -q "$tag" "$work/first/zelk-ldap-query/build-package/lintian.txt" ||
+  ! grep -q "$tag" "$first/build-package/lintian.txt" ||
     fail "lintian reports $tag"
 done
 
@@ -138,8 +155,8 @@ mkdir -p "$work/home"
 run_env=(env -i "HOME=$work/home" PATH=/usr/bin:/bin LANG=C.UTF-8 TZ=UTC)
 
 version=$(dpkg-query -W -f='${Version}' zelk-ldap-query)
-[ "$("${run_env[@]}" zelk-ldap-query --version)" = "zelk-ldap-query version $version" ] ||
-  fail "--version does not print version $version"
+[ "$("${run_env[@]}" zelk-ldap-query --version)" = "zelk-ldap-query version ${version%+deb*}" ] ||
+  fail "--version does not print the version of package $version"
 cmp -s <("${run_env[@]}" zelk-ldap-query dumpconfigyaml) \
   /usr/share/doc/zelk-ldap-query/examples/zelk-ldap-query.yaml ||
   fail "the example configuration differs from dumpconfigyaml"
@@ -224,7 +241,7 @@ step "source install under umask 077 into a staging folder (DESTDIR), then the u
 # The package's build folder installs under /usr/local. A folder that exists before the install
 # stays; every file and every folder the install created goes again. Whatever the umask of the
 # install, every user can read what it installed and run the program.
-source_build=$work/first/zelk-ldap-query/build-package
+source_build=$first/build-package
 stage=$work/stage
 (umask 022 && mkdir -p "$stage/usr/local/share/man")
 (umask 077 && DESTDIR=$stage cmake --install "$source_build" --strip >&2)

@@ -25,11 +25,13 @@ packages=("${build_packages[@]}" git ccache libgtest-dev libgmock-dev nlohmann-j
           # the Active Directory tests provision and run a Samba domain controller (its
           # provisioning needs the VFS modules, its entries are loaded with ldbadd) in a network
           # namespace of its own (unshare, nsenter, ip)
-          samba samba-ad-provision samba-dsdb-modules samba-vfs-modules ldb-tools util-linux
+          samba-ad-dc samba-ad-provision samba-dsdb-modules samba-vfs-modules ldb-tools util-linux
           iproute2
           # the 389 Directory Server tests make an instance (dscreate) and replace its
           # certificate (certutil, pk12util)
-          389-ds-base libnss3-tools)
+          389-ds-base libnss3-tools
+          # check.sh runs the suites on Debian 13 too, in a chroot it makes with debootstrap
+          debootstrap)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -31,12 +31,11 @@ Result<void> MembersAction(const cli::Invocation& invocation, const Config& conf
       report.Finish(WriteStandardOutput);
       break;
     }
-    case OutputFormat::OutputJSON: {
-      JSONGroupsWithMembersReport report(WriteStandardOutput);
-      found->Deliver(report);
-      report.Finish();
+    case OutputFormat::OutputJSON:
+      if (auto written = JSONWriteGroupsWithMembers(*found, WriteStandardOutput); !written) {
+        return written;  // a report cut short is no success
+      }
       break;
-    }
   }
   std::cout.flush();
   return {};

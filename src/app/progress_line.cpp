@@ -51,7 +51,7 @@ bool ProgressLineWanted(const EnvironmentLookup& env, bool stderr_is_terminal) {
   return stderr_is_terminal && !term.empty() && !term.starts_with("dumb");
 }
 
-ProgressLine::ProgressLine(std::unique_ptr<Terminal> terminal, std::optional<int> columns,
+ProgressLine::ProgressLine(std::unique_ptr<Terminal> terminal, ColumnsQuery columns,
                            TimePoint start)
     : terminal_(std::move(terminal)), columns_(columns), start_(start) {}
 
@@ -79,8 +79,11 @@ void ProgressLine::Tick(TimePoint now) {
     if (shown_ && now - last_update_ < kProgressInterval) return;
     std::string text = ProgressText(state_, now - start_);
     // A line wider than the terminal would wrap, and the erase would reach its last row only.
-    if (columns_ && *columns_ > 1 && text.size() >= static_cast<std::size_t>(*columns_)) {
-      text.resize(static_cast<std::size_t>(*columns_) - 1);
+    // The width is taken anew each time: a window made narrower during the lookup gets a
+    // shorter line at the next update.
+    const std::optional<int> columns = columns_ ? columns_() : std::nullopt;
+    if (columns && *columns > 1 && text.size() >= static_cast<std::size_t>(*columns)) {
+      text.resize(static_cast<std::size_t>(*columns) - 1);
     }
     if (shown_ && text == last_text_) return;
     if (!terminal_->InForegroundProcessGroup()) return;
@@ -137,7 +140,7 @@ void ProgressLine::EraseOnEndingSignal() {
 std::unique_ptr<ProgressLine> StartProgressLine() {
   const bool wanted = ProgressLineWanted(ProcessEnvironment, IsTerminal(2));
   auto line = std::make_unique<ProgressLine>(wanted ? OpenStandardErrorTerminal() : nullptr,
-                                             wanted ? TerminalColumns(2) : std::nullopt,
+                                             [] { return TerminalColumns(2); },
                                              std::chrono::steady_clock::now());
   if (wanted) line->EraseOnEndingSignal();
   line->StartTicking();

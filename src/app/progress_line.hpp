@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -46,10 +47,13 @@ class ProgressLine final : public LookupProgress {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;
 
+  // Returns the terminal's width now, when known.
+  using ColumnsQuery = std::function<std::optional<int>()>;
+
   // A line on `terminal` (none: a line that never shows) for a lookup that starts at `start`.
-  // `columns` is the terminal's width, when known: the text is cut to fit one row, so the
-  // erase reaches all of it.
-  ProgressLine(std::unique_ptr<Terminal> terminal, std::optional<int> columns, TimePoint start);
+  // `columns` is asked for the terminal's width at each update, since the window may change
+  // size during the lookup: the text is cut to fit one row, so the erase reaches all of it.
+  ProgressLine(std::unique_ptr<Terminal> terminal, ColumnsQuery columns, TimePoint start);
   // Erases the line, as Erase does.
   ~ProgressLine() override;
   ProgressLine(const ProgressLine&) = delete;
@@ -83,7 +87,7 @@ class ProgressLine final : public LookupProgress {
   void SetState(const ProgressState& state);
 
   std::unique_ptr<Terminal> terminal_;
-  std::optional<int> columns_;
+  ColumnsQuery columns_;
   TimePoint start_;
 
   std::mutex mutex_;  // guards everything below

@@ -6,7 +6,10 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
+#include <utility>
 
+#include "connection/answer_budget.hpp"
 #include "connection/result_error.hpp"
 
 namespace {
@@ -27,13 +30,18 @@ Error EntryError(int rc) {
 
 }  // namespace
 
-Result<DirectoryEntry> ReadEntry(LDAP* handle, LDAPMessage* message) {
+Result<DirectoryEntry> ReadEntry(LDAP* handle, LDAPMessage* message, AnswerBudget* budget) {
   DirectoryEntry entry;
   BerElement* raw_cursor = nullptr;
   berval text{};
   const int dn_rc = ldap_get_dn_ber(handle, message, &raw_cursor, &text);
   const std::unique_ptr<BerElement, CursorFree> cursor(raw_cursor);
   if (dn_rc != LDAP_SUCCESS) return std::unexpected(EntryError(dn_rc));
+  if (budget) {
+    if (auto charged = budget->ChargeEntry(text.bv_len); !charged) {
+      return std::unexpected(std::move(charged.error()));
+    }
+  }
   entry.dn.assign(text.bv_val, text.bv_len);
   // Room for the attributes of an account or a group at once, where growing one at a time
   // would move them three times over.
@@ -45,14 +53,20 @@ Result<DirectoryEntry> ReadEntry(LDAP* handle, LDAPMessage* message) {
     const std::unique_ptr<berval, ValuesFree> values(raw_values);
     if (rc != LDAP_SUCCESS) return std::unexpected(EntryError(rc));
     if (text.bv_val == nullptr) return entry;
-    DirectoryAttribute& attribute = entry.attributes.emplace_back();
-    attribute.name.assign(text.bv_val, text.bv_len);
     std::size_t count = 0;
     std::size_t bytes = 0;
     while (values != nullptr && values.get()[count].bv_val != nullptr) {
       bytes += values.get()[count].bv_len;
       ++count;
     }
+    if (budget) {
+      const std::string_view name(text.bv_val, text.bv_len);
+      if (auto charged = budget->ChargeAttribute(name, count, bytes); !charged) {
+        return std::unexpected(std::move(charged.error()));
+      }
+    }
+    DirectoryAttribute& attribute = entry.attributes.emplace_back();
+    attribute.name.assign(text.bv_val, text.bv_len);
     attribute.values.reserve(count, bytes);
     for (std::size_t i = 0; i < count; ++i) {
       attribute.values.push_back({values.get()[i].bv_val, values.get()[i].bv_len});

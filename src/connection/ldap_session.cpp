@@ -154,7 +154,7 @@ Result<LDAPSession> LDAPSession::Open(const ServerAddress& server, std::chrono::
   }
   if (**rc != LDAP_SUCCESS) {
     return std::unexpected(
-        ConnectFailureError(raw, **rc, handle->diagnosis.Reason(), handle->unreachable));
+        ConnectFailureError(raw, **rc, handle->diagnosis.Reason(server.host), handle->unreachable));
   }
   KeepUntilExit(handle);
   if (auto limited = handle->watch.LimitSocket(raw); !limited) {
@@ -224,19 +224,21 @@ Result<int> LDAPSession::StartSearch(const SearchRequest& request,
   return message_id;
 }
 
-Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id) {
-  return Collect(message_id, nullptr);
+Result<std::vector<DirectoryEntry>> LDAPSession::CollectSearch(int message_id,
+                                                               AnswerBudget* budget) {
+  return Collect(message_id, nullptr, budget);
 }
 
-Result<SearchPage> LDAPSession::CollectSearchPage(int message_id) {
+Result<SearchPage> LDAPSession::CollectSearchPage(int message_id, AnswerBudget* budget) {
   SearchPage page;
-  auto entries = Collect(message_id, &page);
+  auto entries = Collect(message_id, &page, budget);
   if (!entries) return std::unexpected(std::move(entries.error()));
   page.entries = std::move(*entries);
   return page;
 }
 
-Result<std::vector<DirectoryEntry>> LDAPSession::Collect(int message_id, SearchPage* page) {
+Result<std::vector<DirectoryEntry>> LDAPSession::Collect(int message_id, SearchPage* page,
+                                                         AnswerBudget* budget) {
   const SigpipeGuard guard(!sigpipe_ignored_);
   LDAP* handle = handle_->raw;
   // However the collection ends, the search no longer awaits its answer.
@@ -253,8 +255,12 @@ Result<std::vector<DirectoryEntry>> LDAPSession::Collect(int message_id, SearchP
     if (!message) return std::unexpected(std::move(message.error()));
     switch (ldap_msgtype(message->get())) {
       case LDAP_RES_SEARCH_ENTRY: {
-        auto entry = ReadEntry(handle, message->get());
-        if (!entry) return std::unexpected(std::move(entry.error()));
+        auto entry = ReadEntry(handle, message->get(), budget);
+        if (!entry) {
+          // The answer is dropped: the server need not go on sending it.
+          Abandon(message_id);
+          return std::unexpected(std::move(entry.error()));
+        }
         entries.push_back(std::move(*entry));
         break;
       }

@@ -14,6 +14,7 @@
 #include "connection/server_url.hpp"
 #include "records/directory_entry.hpp"
 
+class AnswerBudget;
 struct ClientHandle;  // owns the LDAP client's handle; defined in ldap_session.cpp
 
 // How far below its base a search looks.
@@ -68,13 +69,16 @@ class LDAPSession {
   // Waits for the complete answer to the search `message_id`: its entries in the server's order.
   // Search references and controls are ignored. Fails with a result error when the final code is
   // not 0 (the entries received before are dropped) and with the read error when the connection
-  // breaks while the answer is awaited.
-  Result<std::vector<DirectoryEntry>> CollectSearch(int message_id);
+  // breaks while the answer is awaited. With a `budget`, every entry is counted as it arrives,
+  // before it is copied; when the budget refuses one, the search is abandoned and fails with
+  // the budget's error.
+  Result<std::vector<DirectoryEntry>> CollectSearch(int message_id,
+                                                    AnswerBudget* budget = nullptr);
 
   // Like CollectSearch, and also reads the paged-results control of the final result; a final
   // code other than 0 is no failure but the page's `stopped`. Fails besides with a decoding
   // error (code 84) when that control's value does not decode.
-  Result<SearchPage> CollectSearchPage(int message_id);
+  Result<SearchPage> CollectSearchPage(int message_id, AnswerBudget* budget = nullptr);
 
   // Tells the server to stop working on `message_id` and drops whatever arrives for it.
   void Abandon(int message_id);
@@ -84,7 +88,8 @@ class LDAPSession {
 
   // The loop of CollectSearch and CollectSearchPage; reads the paged-results control, and keeps
   // the entries of an answer that ends with a code other than 0, only when `page` is not null.
-  Result<std::vector<DirectoryEntry>> Collect(int message_id, SearchPage* page);
+  Result<std::vector<DirectoryEntry>> Collect(int message_id, SearchPage* page,
+                                              AnswerBudget* budget);
 
   std::shared_ptr<ClientHandle> handle_;
   // Whether the process ignored SIGPIPE when the session opened; the program sets that before

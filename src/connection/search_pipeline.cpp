@@ -5,11 +5,13 @@
 #include <utility>
 
 SearchPipeline::SearchPipeline(LDAPSession& session, std::size_t count, std::size_t window,
-                               std::function<SearchRequest(std::size_t)> request)
+                               std::function<SearchRequest(std::size_t)> request,
+                               AnswerBudget* budget)
     : session_(session),
       count_(count),
       window_(std::max<std::size_t>(window, 1)),
-      request_(std::move(request)) {}
+      request_(std::move(request)),
+      budget_(budget) {}
 
 SearchPipeline::~SearchPipeline() {
   for (const auto& message_id : outstanding_) {
@@ -34,5 +36,5 @@ Result<std::vector<DirectoryEntry>> SearchPipeline::Next() {
   Result<int> message_id = std::move(outstanding_.front());
   outstanding_.pop_front();
   if (!message_id) return std::unexpected(std::move(message_id.error()));
-  return session_.CollectSearch(*message_id);
+  return session_.CollectSearch(*message_id, budget_);
 }

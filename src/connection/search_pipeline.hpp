@@ -17,10 +17,12 @@
 // what sending them one after another would have given, up to the first failure.
 class SearchPipeline {
  public:
-  // Sends nothing yet; `window` is raised to 1 when smaller. The session and whatever
-  // `request` refers to must outlive the pipeline.
+  // Sends nothing yet; `window` is raised to 1 when smaller. The session, whatever `request`
+  // refers to and `budget`, which counts the entries of every answer as they arrive (see
+  // LDAPSession::CollectSearch), must outlive the pipeline.
   SearchPipeline(LDAPSession& session, std::size_t count, std::size_t window,
-                 std::function<SearchRequest(std::size_t)> request);
+                 std::function<SearchRequest(std::size_t)> request,
+                 AnswerBudget* budget = nullptr);
 
   // Abandons every search still outstanding, such as those after the first failure.
   ~SearchPipeline();
@@ -41,6 +43,7 @@ class SearchPipeline {
   std::size_t count_;
   std::size_t window_;
   std::function<SearchRequest(std::size_t)> request_;
+  AnswerBudget* budget_;
   std::size_t sent_ = 0;
   bool send_failed_ = false;
   std::deque<Result<int>> outstanding_;  // message IDs, or the send failure, in request order

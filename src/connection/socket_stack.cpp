@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstddef>
 #include <new>
+#include <string_view>
 
 #include "connection/answer_wait.hpp"
 #include "connection/message_framing.hpp"
@@ -43,13 +44,15 @@ ber_slen_t PassWrite(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
 }
 int CloseNothing(Sockbuf_IO_Desc*) { return 0; }
 
-// The greeting layer tells the diagnosis the first byte the server sent: a TLS record or not.
+// The greeting layer shows the diagnosis the server's first bytes, until it has read in them
+// whether they are TLS and which version the server chose.
 ber_slen_t GreetingRead(Sockbuf_IO_Desc* layer, void* buffer, ber_len_t length) {
   const ber_slen_t got = LBER_SBIOD_READ_NEXT(layer, buffer, length);
   if (got > 0 && layer->sbiod_pvt != nullptr) {
-    const int first = *static_cast<unsigned char*>(buffer);
-    static_cast<TLSDiagnosis*>(layer->sbiod_pvt)->NoteFirstByte(first);
-    layer->sbiod_pvt = nullptr;  // only the first byte counts
+    const std::string_view bytes(static_cast<const char*>(buffer), static_cast<std::size_t>(got));
+    if (!static_cast<TLSDiagnosis*>(layer->sbiod_pvt)->NoteServerBytes(bytes)) {
+      layer->sbiod_pvt = nullptr;  // nothing later counts
+    }
   }
   return got;
 }
@@ -109,7 +112,8 @@ Sockbuf_IO framing_layer{&FramingSetup, &FramingRemove, &PassControl,
 // Called by the client once TCP stands, before it starts TLS. The stack, from the bottom, as
 // a byte from the server climbs it:
 //   1. TCP, the client's own provider layer;
-//   2. greeting: the first byte, which tells a TLS server from another (TLSDiagnosis);
+//   2. greeting: the first bytes, which tell a TLS server from another and the version it
+//      chose (TLSDiagnosis);
 //   3. send bound: writes that end when the server takes nothing for the bound (AnswerWatch);
 //   4. read-ahead: the client's buffer of 64 KiB reads;
 //   5. TLS, which the client pushes itself at its transport level once this returns;

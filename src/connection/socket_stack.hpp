@@ -1,4 +1,4 @@
-// The directory connection's socket stack, built in one place: TCP, the first byte's record,
+// The directory connection's socket stack, built in one place: TCP, the server's first bytes,
 // the bound on writes, read-ahead, TLS, message framing, the client (socket_stack.cpp).
 #pragma once
 

@@ -1,13 +1,12 @@
-// Records the server's first byte and the client's verification reports of one connect.
+// Records the server's first bytes and the client's verification reports of one connect.
 #include "connection/tls_diagnosis.hpp"
 
 #include <ldap.h>
 
-#include <array>
-#include <atomic>
-#include <cstdlib>
 #include <string_view>
 
+#include "connection/server_greeting.hpp"
+#include "connection/tls_settings.hpp"
 
 namespace {
 
@@ -31,33 +30,17 @@ void PrintReport(const char* line) {
 
 void SetDebugLevel(int level) { ldap_set_option(nullptr, LDAP_OPT_DEBUG_LEVEL, &level); }
 
-constexpr unsigned kExpired = 1u << 10;
-
-// The certificate status bits of the TLS library, in words, most telling first.
-struct StatusWords {
-  unsigned bit;
-  std::string_view words;
-};
-constexpr std::array<StatusWords, 11> kStatusWords{{
-    {1u << 6, "its issuer is unknown"},
-    {kExpired, "it has expired"},
-    {1u << 9, "it is not valid yet"},
-    {1u << 5, "it has been revoked"},
-    {1u << 7, "its issuer is not a certificate authority"},
-    {1u << 11, "its signature does not verify"},
-    {1u << 8, "it is signed with an insecure algorithm"},
-    {1u << 14, "it is not issued for this server"},
-    {1u << 16, "its issuer's constraints do not allow it"},
-    {1u << 18, "it is not meant for a server"},
-    {1u << 21, "it has critical extensions that are not understood"},
-}};
-
-// TLS records begin with a content type from 20 (change cipher spec) to 24 (heartbeat).
-bool BeginsTLSRecord(int byte) { return byte >= 20 && byte <= 24; }
+// A server that chose a version older than TLS 1.2, which the client refuses, or that refused
+// every version the client offered (TLS 1.2 and newer) with a protocol_version alert; in the
+// words the tool has always given for it.
+constexpr std::string_view kVersionRefused =
+    "A packet with illegal or unsupported version was received.";
+constexpr unsigned kTLS12 = 0x0303;
+constexpr unsigned kProtocolVersionAlert = 70;
 
 }  // namespace
 
-TLSDiagnosis::TLSDiagnosis() {
+TLSDiagnosis::TLSDiagnosis() : reports_(ClientTLSPackage()) {
   static std::once_flag printer;
   std::call_once(printer, [] {
     ber_set_option(nullptr, LBER_OPT_LOG_PRINT_FN, reinterpret_cast<const void*>(&PrintReport));
@@ -83,7 +66,7 @@ TLSDiagnosis::Capture::~Capture() {
 void TLSDiagnosis::NoteConnected() {
   std::lock_guard lock(mutex_);
   tcp_stood_ = true;
-  first_byte_ = -1;  // a new socket: nothing read from it yet
+  greeting_.clear();  // a new socket: nothing read from it yet
 }
 
 bool TLSDiagnosis::TCPStood() const {
@@ -91,39 +74,24 @@ bool TLSDiagnosis::TCPStood() const {
   return tcp_stood_;
 }
 
-void TLSDiagnosis::NoteFirstByte(int byte) {
+bool TLSDiagnosis::NoteServerBytes(std::string_view bytes) {
   std::lock_guard lock(mutex_);
-  first_byte_ = byte;
+  greeting_ += bytes.substr(0, kServerGreetingBytes - greeting_.size());
+  return greeting_.size() < kServerGreetingBytes && !ReadServerGreeting(greeting_).complete;
 }
 
-// The reports read here: "TLS: peer cert untrusted or revoked (0x42)", "TLS: hostname (h) does
-// not match ...", "TLS: peer certificate is expired".
 void TLSDiagnosis::NoteReport(const std::string& line) {
-  constexpr std::string_view kStatus = "TLS: peer cert untrusted or revoked (0x";
-  constexpr std::string_view kHost = "TLS: hostname (";
   std::lock_guard lock(mutex_);
-  if (line.starts_with(kStatus)) {
-    status_ = static_cast<unsigned>(std::strtoul(line.c_str() + kStatus.size(), nullptr, 16));
-  } else if (line.starts_with(kHost) && line.find(") does not match") != std::string::npos) {
-    unmatched_host_ = line.substr(kHost.size(), line.find(") does not match") - kHost.size());
-  } else if (line.starts_with("TLS: peer certificate is expired")) {
-    status_ |= kExpired;
-  }
+  reports_.Read(line);
 }
 
-std::optional<std::string> TLSDiagnosis::Reason() const {
+std::optional<std::string> TLSDiagnosis::Reason(const std::string& host) const {
   std::lock_guard lock(mutex_);
   if (!tcp_stood_) return std::nullopt;
-  if (!BeginsTLSRecord(first_byte_)) return "the server did not answer with TLS";
-  std::string words;
-  for (const auto& [bit, text] : kStatusWords) {
-    if ((status_ & bit) == 0) continue;
-    words += (words.empty() ? "" : ", ") + std::string(text);
+  const ServerGreeting greeting = ReadServerGreeting(greeting_);
+  if (!greeting.tls) return "the server did not answer with TLS";
+  if ((greeting.version && *greeting.version < kTLS12) || greeting.alert == kProtocolVersionAlert) {
+    return std::string(kVersionRefused);
   }
-  if (!words.empty()) return "the server's certificate is not trusted: " + words;
-  if (status_ != 0) return "the server's certificate does not verify";
-  if (!unmatched_host_.empty()) {
-    return "the server's certificate is not valid for the host name \"" + unmatched_host_ + "\"";
-  }
-  return std::nullopt;
+  return DescribeVerdict(reports_.Verdict(), host);
 }

@@ -23,11 +23,7 @@ namespace {
 // setting is a GnuTLS priority string, to which removing the older versions can be added,
 // keeping what the configuration chose otherwise.
 int RequireTLS12InPriority() {
-  char* package = nullptr;
-  ldap_get_option(nullptr, LDAP_OPT_X_TLS_PACKAGE, &package);
-  const bool gnutls = package != nullptr && std::string_view(package) == "GnuTLS";
-  ldap_memfree(package);
-  if (!gnutls) return LDAP_OPT_SUCCESS;
+  if (ClientTLSPackage() != TLSPackage::GnuTLS) return LDAP_OPT_SUCCESS;
   char* configured = nullptr;
   ldap_get_option(nullptr, LDAP_OPT_X_TLS_CIPHER_SUITE, &configured);
   std::string priority = configured != nullptr && *configured != '\0' ? configured : "NORMAL";
@@ -153,4 +149,15 @@ Result<void> PrepareTLSClient() {
   auto ran = RunInRootDirectory([&prepared] { prepared = SetUpSharedContext(); });
   if (!ran) return std::unexpected(NetworkError("cannot set up the TLS client: " + ran.error().text));
   return prepared;
+}
+
+TLSPackage ClientTLSPackage() {
+  char* package = nullptr;
+  ldap_get_option(nullptr, LDAP_OPT_X_TLS_PACKAGE, &package);
+  const std::string_view name = package != nullptr ? package : "";
+  const TLSPackage named = name == "GnuTLS"    ? TLSPackage::GnuTLS
+                           : name == "OpenSSL" ? TLSPackage::OpenSSL
+                                               : TLSPackage::Other;
+  ldap_memfree(package);
+  return named;
 }

@@ -12,3 +12,7 @@
 // they name none) cannot be read, and with the client's text when a setting is refused or a
 // file it names cannot be loaded.
 Result<void> PrepareTLSClient();
+
+// The TLS library the client is built with, as its LDAP_OPT_X_TLS_PACKAGE names it.
+enum class TLSPackage { GnuTLS, OpenSSL, Other };
+TLSPackage ClientTLSPackage();

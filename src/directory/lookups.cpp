@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "directory/filters.hpp"
+#include "directory/lookup_budget.hpp"
 #include "directory/lookup_errors.hpp"
 #include "directory/member_delivery.hpp"
 #include "directory/member_ranges.hpp"
@@ -16,13 +17,15 @@
 namespace {
 
 // Searches groups below the search base, page by page when the server's size limit stops the
-// plain search, and completes the member lists the server sent in ranges.
+// plain search, and completes the member lists the server sent in ranges. What the answers
+// hold is counted against the lookup's budgets as each entry arrives.
 Result<std::vector<DirectoryEntry>> SearchGroups(LDAPSession& connection, std::string filter,
                                                  LookupProgress& progress) {
-  auto entries =
-      SearchPastSizeLimit(connection, {kSearchBaseDN, std::move(filter), kGroupAttributes});
+  LookupBudget budget;
+  auto entries = SearchPastSizeLimit(
+      connection, {kSearchBaseDN, std::move(filter), kGroupAttributes}, budget);
   if (!entries) return entries;
-  if (auto complete = CompleteMemberRanges(connection, *entries, progress); !complete) {
+  if (auto complete = CompleteMemberRanges(connection, *entries, budget, progress); !complete) {
     return std::unexpected(std::move(complete.error()));
   }
   return entries;
@@ -104,14 +107,4 @@ Result<ResolvedMembers> LDAPResolveMembers(LDAPSession& connection, const std::s
   } catch (const std::bad_alloc&) {
     return std::unexpected(SearchFailed(MembersSearchPrefix(text), OutOfMemory()));
   }
-}
-
-Result<std::vector<GroupWithMembers>> LDAPGetMembers(LDAPSession& connection,
-                                                     const std::string& text, bool wildcard,
-                                                     LookupProgress& progress) {
-  auto resolved = LDAPResolveMembers(connection, text, wildcard, progress);
-  if (!resolved) return std::unexpected(std::move(resolved.error()));
-  GroupsWithMembersList list;
-  resolved->Deliver(list);
-  return list.Take();
 }

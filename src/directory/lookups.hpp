@@ -13,9 +13,11 @@
 // The groups that list `name` as a member, sorted by CN in byte order; never empty. A group
 // search that the server stops at its size limit is run again page by page when the server
 // offers paging (SearchPastSizeLimit). Member lists that the server sends in ranges are
-// completed first (CompleteMemberRanges).
-// Fails with ErrorLDAPSearchFailed (wrapping the client's error, the broken range, the member
-// names' budget or "Out of memory" when memory runs out anywhere in the lookup),
+// completed first (CompleteMemberRanges). What the answers hold is counted as each entry
+// arrives, over the pages and the ranged follow-ups, against the budgets of LookupBudget: a
+// server that sends more is stopped at once.
+// Fails with ErrorLDAPSearchFailed (wrapping the client's error, the broken range, the budget
+// passed or "Out of memory" when memory runs out anywhere in the lookup),
 // ErrorNoLDAPSearchResults when nothing matches, or ErrorLDAPParseFailed. `progress` hears
 // of the ranged member lists completed.
 Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::string& name,
@@ -34,9 +36,3 @@ Result<std::vector<Group>> LDAPGetGroups(LDAPSession& connection, const std::str
 Result<ResolvedMembers> LDAPResolveMembers(LDAPSession& connection, const std::string& text,
                                            bool wildcard,
                                            LookupProgress& progress = NoLookupProgress());
-
-// The same lookup as a list of groups, each with one account record per member name (a
-// placeholder where no account exists); never empty.
-Result<std::vector<GroupWithMembers>> LDAPGetMembers(
-    LDAPSession& connection, const std::string& text, bool wildcard,
-    LookupProgress& progress = NoLookupProgress());

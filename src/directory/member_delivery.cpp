@@ -118,3 +118,19 @@ void ResolvedMembers::Deliver(GroupsWithMembersSink& sink) const {
     sink.EndGroup();
   }
 }
+
+bool ResolvedMembers::AllRecords(
+    const std::function<bool(const BasicLDAPAttributes&)>& holds) const {
+  if (!std::ranges::all_of(groups_, holds)) return false;
+  if (!std::ranges::all_of(accounts_, holds)) return false;
+  // Placeholders differ in nothing but their names: the first stands for all.
+  std::size_t member = 0;
+  for (const Group& group : groups_) {
+    for (const std::string_view name : group.MemberUIDs) {
+      if (account_of_[distinct_of_[member++]] == kNoAccount) {
+        return holds(MakePlaceholderUser(name));
+      }
+    }
+  }
+  return true;
+}

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "common/error.hpp"
@@ -21,11 +22,15 @@ inline constexpr std::size_t kResolvedSliceNames = 32768;
 // knowledge that it has none. A name costs two 32-bit numbers beside its bytes in its group;
 // only the accounts found are held as records, and each placeholder is made as it is handed
 // over. A lookup's member names stay below 2^32 (see kMemberBytesBudget).
-class ResolvedMembers {
+class ResolvedMembers final : public GroupsWithMembersSource {
  public:
   // Tells `sink` of every group in order and of one record per name of its MemberUIDs: the
   // name's account, or the placeholder (MakePlaceholderUser) where it has none.
-  void Deliver(GroupsWithMembersSink& sink) const;
+  void Deliver(GroupsWithMembersSink& sink) const override;
+
+  // Asks `holds` about every group, every account found and one placeholder when any name has
+  // no account.
+  bool AllRecords(const std::function<bool(const BasicLDAPAttributes&)>& holds) const override;
 
  private:
   friend Result<ResolvedMembers> ResolveGroupMembers(LDAPSession& session,

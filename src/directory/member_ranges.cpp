@@ -46,24 +46,6 @@ Result<std::optional<MemberAttribute>> FindRangedMembers(const DirectoryEntry& e
   return ranged;
 }
 
-// Counts `values` towards the member names the lookup holds, `held`. Fails once that passes
-// kMemberBytesBudget.
-Result<void> Hold(const TextList& values, std::uint64_t& held) {
-  for (const std::string_view value : values) held += value.size() + kNameOverheadBytes;
-  if (held <= kMemberBytesBudget) return {};
-  return std::unexpected(Error::Plain("the lookup's member names exceed the limit of " +
-                                      std::to_string(kMemberBytesBudget >> 20) + " MiB"));
-}
-
-// Counts the values of every memberUid attribute of `entry`, ranged or not, towards `held`.
-Result<void> CountMembers(const DirectoryEntry& entry, std::uint64_t& held) {
-  for (const DirectoryAttribute& attribute : entry.attributes) {
-    if (!IsAttribute(AttributeType(attribute.name), kMemberType)) continue;
-    if (auto kept = Hold(attribute.values, held); !kept) return kept;
-  }
-  return {};
-}
-
 // Checks that `range`, holding `count` values, starts at `next`. Returns the position after
 // it, or none when it is the last range.
 Result<std::optional<std::uint64_t>> Follow(const ValueRange& range, std::size_t count,
@@ -91,10 +73,9 @@ struct OpenList {
 // Adds `values`, the range `range` of `entry`'s list, and moves `open` on. Returns whether the
 // list is complete, having then given its attribute the plain name.
 Result<bool> Extend(DirectoryEntry& entry, OpenList& open, const TextList& values,
-                    const ValueRange& range, std::uint64_t& held) {
+                    const ValueRange& range) {
   auto after = Follow(range, values.size(), open.next);
   if (!after) return std::unexpected(std::move(after.error()));
-  if (auto kept = Hold(values, held); !kept) return std::unexpected(std::move(kept.error()));
   DirectoryAttribute& list = entry.attributes[open.attribute];
   list.values.Append(values);
   if (!*after) {
@@ -105,10 +86,9 @@ Result<bool> Extend(DirectoryEntry& entry, OpenList& open, const TextList& value
   return false;
 }
 
-// Takes the answer to the search for the values from `open.next` on, counting its values
-// towards `held`.
+// Takes the answer to the search for the values from `open.next` on.
 Result<bool> TakeAnswer(DirectoryEntry& entry, OpenList& open,
-                        Result<std::vector<DirectoryEntry>> answer, std::uint64_t& held) {
+                        Result<std::vector<DirectoryEntry>> answer) {
   const std::string asked = RangeFrom(kMemberType, open.next);
   if (!answer) return std::unexpected(Error::Wrap("fetching " + asked + ": ", answer.error()));
   if (answer->size() != 1) {
@@ -128,7 +108,7 @@ Result<bool> TakeAnswer(DirectoryEntry& entry, OpenList& open,
     return std::unexpected(Error::Plain("the answer to " + asked + " holds no memberUid range"));
   }
   auto complete = Extend(entry, open, answer->front().attributes[(*members)->index].values,
-                         *(*members)->range, held);
+                         *(*members)->range);
   if (!complete || *complete) return complete;
   if (++open.answers >= kMaxRangeAnswers) {
     return std::unexpected(Error::Plain("memberUid ranges do not end after " +
@@ -158,16 +138,12 @@ class FirstFailure {
 }  // namespace
 
 Result<void> CompleteMemberRanges(LDAPSession& session, std::vector<DirectoryEntry>& entries,
-                                  LookupProgress& progress) {
+                                  LookupBudget& budget, LookupProgress& progress) {
   FirstFailure failure;
   std::vector<OpenList> open;
-  std::uint64_t held = 0;  // what the member lists hold so far, as Hold counts it
   for (std::size_t i = 0; i < entries.size() && failure.Matters(i); ++i) {
     auto members = FindRangedMembers(entries[i]);
-    auto kept = CountMembers(entries[i], held);
-    if (!kept) {
-      failure.Add(entries[i], i, std::move(kept.error()));
-    } else if (!members) {
+    if (!members) {
       failure.Add(entries[i], i, std::move(members.error()));
     } else if (*members) {
       // The first range is already in place; it only has to start at 0.
@@ -194,7 +170,7 @@ Result<void> CompleteMemberRanges(LDAPSession& session, std::vector<DirectoryEnt
     SearchPipeline pipeline(session, open.size(), kRangeSearchWindow, [&](std::size_t k) {
       return SearchRequest{entries[open[k].entry].dn, kAnyEntryFilter,
                            {RangeFrom(kMemberType, open[k].next)}, SearchScope::BaseObject};
-    });
+    }, &budget);
     std::vector<OpenList> still;
     for (OpenList& list : open) {
       if (!failure.Matters(list.entry)) break;
@@ -210,7 +186,7 @@ Result<void> CompleteMemberRanges(LDAPSession& session, std::vector<DirectoryEnt
         still.clear();
         break;
       }
-      auto complete = TakeAnswer(entry, list, std::move(answer), held);
+      auto complete = TakeAnswer(entry, list, std::move(answer));
       if (!complete) {
         failure.Add(entry, list.entry, std::move(complete.error()));
       } else {

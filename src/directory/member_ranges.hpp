@@ -9,6 +9,7 @@
 
 #include "common/error.hpp"
 #include "connection/ldap_session.hpp"
+#include "directory/lookup_budget.hpp"
 #include "directory/lookup_progress.hpp"
 #include "records/directory_entry.hpp"
 
@@ -22,15 +23,6 @@ inline constexpr std::size_t kRangeSearchWindow = 32;
 // ranges is stopped after this many round trips.
 inline constexpr std::size_t kMaxRangeAnswers = 10000;
 
-// How much of member names one lookup may hold: 256 MiB, each name counted with 32 bytes
-// beside its characters (its offset in the list and its share of the lookup's name tables).
-// Ranges alone would allow 10,000 answers of up to 256 MiB each; the budget stops a server
-// that sends ever more names long before memory runs out, yet leaves room for the largest
-// groups: 2,000,001 names of 32 bytes count 122 MiB, less than half. It also keeps a lookup
-// below 8.4 million names, so 32-bit numbers can count them.
-inline constexpr std::uint64_t kMemberBytesBudget = std::uint64_t{256} << 20;
-inline constexpr std::uint64_t kNameOverheadBytes = 32;
-
 // Gives every entry of `entries` whose memberUid came as a range (memberUid;range=0-HIGH, in
 // any case) the whole list under the plain name memberUid, in the server's order. The rest is
 // fetched with base-object searches of the entry's DN for memberUid;range=NEXT-*, repeated
@@ -39,12 +31,12 @@ inline constexpr std::uint64_t kNameOverheadBytes = 32;
 // where the previous one ended (at 0 for the first), holds another number of values than it
 // names, is malformed, comes beside another memberUid, is missing from an answer, comes from
 // an entry whose DN is not byte for byte the group's, or the ranges do not end after
-// kMaxRangeAnswers answers, when the memberUid values of all entries together exceed
-// kMemberBytesBudget ("the lookup's member names exceed the limit of 256 MiB"), and when a
-// search fails. The error is the
+// kMaxRangeAnswers answers, when `budget`, which counts every answer's entries as they arrive,
+// refuses one, and when a search fails. The error is the
 // one completing the entries one after another would give, the first failing entry's: "member
 // list of »DN«: " and the cause, which names the broken range or keeps the client's error.
 // `progress` hears, after every answer, how many ranged lists are complete and how many names
 // they hold so far.
 Result<void> CompleteMemberRanges(LDAPSession& session, std::vector<DirectoryEntry>& entries,
+                                  LookupBudget& budget,
                                   LookupProgress& progress = NoLookupProgress());

@@ -21,10 +21,11 @@ namespace {
 constexpr int kSizeLimitExceeded = 4;
 constexpr int kAdminLimitExceeded = 11;
 
-Result<std::vector<DirectoryEntry>> SearchOnce(LDAPSession& session, const SearchRequest& request) {
+Result<std::vector<DirectoryEntry>> SearchOnce(LDAPSession& session, const SearchRequest& request,
+                                               AnswerBudget* budget = nullptr) {
   auto message_id = session.StartSearch(request);
   if (!message_id) return std::unexpected(std::move(message_id.error()));
-  return session.CollectSearch(*message_id);
+  return session.CollectSearch(*message_id, budget);
 }
 
 // Whether the root DSE lists the paged-results control among its supported controls. A server
@@ -101,14 +102,16 @@ struct PagesOutcome {
   int smaller_page_size = 0;  // not 0: the run stopped at a page limit; entries holds its error
 };
 
-// Runs `request` in pages of `page_size`, each page asked for once the previous one is taken.
-PagesOutcome SearchPages(LDAPSession& session, const SearchRequest& request, int page_size) {
+// Runs `request` in pages of `page_size`, each page asked for once the previous one is taken;
+// `budget` counts the entries as they arrive.
+PagesOutcome SearchPages(LDAPSession& session, const SearchRequest& request, int page_size,
+                         LookupBudget& budget) {
   PagedEntries entries;
   PageRequest next{page_size, ""};
   auto message_id = session.StartSearch(request, next);
   for (std::size_t page = 1;; ++page) {
     if (!message_id) return {std::unexpected(std::move(message_id.error()))};
-    auto answer = session.CollectSearchPage(*message_id);
+    auto answer = session.CollectSearchPage(*message_id, &budget);
     if (!answer) return {std::unexpected(std::move(answer.error()))};
     if (answer->stopped) {
       const int smaller = SmallerPageSize(*answer->stopped, answer->entries.size(), page_size);
@@ -141,15 +144,18 @@ PagesOutcome SearchPages(LDAPSession& session, const SearchRequest& request, int
 }  // namespace
 
 Result<std::vector<DirectoryEntry>> SearchPastSizeLimit(LDAPSession& session,
-                                                        const SearchRequest& request) {
-  auto entries = SearchOnce(session, request);
+                                                        const SearchRequest& request,
+                                                        LookupBudget& budget) {
+  const LookupBudget::Held before = budget.held();
+  auto entries = SearchOnce(session, request, &budget);
   if (entries || entries.error().ResultCode() != kSizeLimitExceeded) return entries;
   auto paging = OffersPaging(session);
   if (!paging) return std::unexpected(std::move(paging.error()));
   if (!*paging) return entries;
   int page_size = kPageSize;
   for (int restart = 0;; ++restart) {
-    PagesOutcome outcome = SearchPages(session, request, page_size);
+    budget.Restore(before);  // the entries of the first attempt or the stopped run are gone
+    PagesOutcome outcome = SearchPages(session, request, page_size, budget);
     if (outcome.smaller_page_size == 0 || restart == kMaxPageRestarts) {
       return std::move(outcome.entries);
     }

@@ -9,6 +9,7 @@
 
 #include "common/error.hpp"
 #include "connection/ldap_session.hpp"
+#include "directory/lookup_budget.hpp"
 #include "records/directory_entry.hpp"
 
 // The object identifier of the paged-results control, as the root DSE lists it.
@@ -45,6 +46,9 @@ inline constexpr int kMaxPageRestarts = 10;
 // last stop when the restarts are used up), and with "paged search, page N: " and the cause
 // when a page's answer lacks the paged-results control, holds entries but only ones of earlier
 // pages while more pages follow (a looping server: cookies cannot tell, as a server may name
-// every page with the same one), or the pages do not end after kMaxPages.
+// every page with the same one), or the pages do not end after kMaxPages. `budget` counts the
+// entries as they arrive, over all pages, those of a first attempt or of a run of pages that
+// starts again not included; its refusal abandons the search and is the failure.
 Result<std::vector<DirectoryEntry>> SearchPastSizeLimit(LDAPSession& session,
-                                                        const SearchRequest& request);
+                                                        const SearchRequest& request,
+                                                        LookupBudget& budget);

@@ -1,9 +1,9 @@
-// Receives the result of a member lookup record by record: group by group, members in order.
+// Hands the result of a member lookup to a report record by record: group by group, members in
+// order.
 #pragma once
 
 #include <cstddef>
-#include <utility>
-#include <vector>
+#include <functional>
 
 #include "records/records.hpp"
 
@@ -21,28 +21,18 @@ class GroupsWithMembersSink {
   virtual void EndGroup() = 0;
 };
 
-// Tells `sink` of the groups of a gathered list and their members, in order.
-inline void HandOver(const std::vector<GroupWithMembers>& groups, GroupsWithMembersSink& sink) {
-  for (const GroupWithMembers& entry : groups) {
-    sink.BeginGroup(entry.group, entry.Members.size());
-    for (const User& member : entry.Members) sink.Member(member);
-    sink.EndGroup();
-  }
-}
-
-// Gathers the whole result as a list, for callers that want it at once.
-class GroupsWithMembersList final : public GroupsWithMembersSink {
+// The groups and member records of a member lookup, which can be handed over any number of
+// times.
+class GroupsWithMembersSource {
  public:
-  void BeginGroup(const Group& group, std::size_t members) override {
-    GroupWithMembers& entry = groups_.emplace_back(GroupWithMembers{group, {}});
-    entry.Members.reserve(members);
-  }
-  void Member(const User& member) override { groups_.back().Members.push_back(member); }
-  void EndGroup() override {}
+  virtual ~GroupsWithMembersSource() = default;
 
-  // Returns the gathered list, leaving this one empty.
-  std::vector<GroupWithMembers> Take() { return std::exchange(groups_, {}); }
+  // Tells `sink` of every group in order and of its member records.
+  virtual void Deliver(GroupsWithMembersSink& sink) const = 0;
 
- private:
-  std::vector<GroupWithMembers> groups_;
+  // Returns whether `holds` is true of the group and of every member record that Deliver hands
+  // over, stopping at the first that fails; records that differ in nothing but their names (the
+  // placeholders of names without an account) may be asked about once for all. Lets a report
+  // refuse a result before the first byte of it goes out.
+  virtual bool AllRecords(const std::function<bool(const BasicLDAPAttributes&)>& holds) const = 0;
 };

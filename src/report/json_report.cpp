@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "common/standard_output.hpp"
 #include "report/json_writer.hpp"
@@ -57,11 +59,10 @@ Result<void> Encode(JSONWriter& writer, const User& user) {
   return {};
 }
 
-template <typename Record>
-Result<void> EncodeArray(JSONWriter& writer, const std::vector<Record>& records) {
+Result<void> EncodeArray(JSONWriter& writer, const std::vector<Group>& groups) {
   writer.BeginArray();
-  for (const Record& record : records) {
-    if (auto encoded = Encode(writer, record); !encoded) return encoded;
+  for (const Group& group : groups) {
+    if (auto encoded = Encode(writer, group); !encoded) return encoded;
   }
   writer.EndArray();
   return {};
@@ -71,10 +72,62 @@ bool Encodable(const BasicLDAPAttributes& record) {
   return !record.ModifyTimestamp || FormatRFC3339(*record.ModifyTimestamp).has_value();
 }
 
-// Writes the report to `sink` in pieces. Every time stamp is checked before the first piece,
-// so a failure shows no partial array, yet the report is never held whole in memory.
-void WriteReport(const std::vector<Group>& groups, const JSONWriter::Sink& sink) {
-  if (!std::ranges::all_of(groups, [](const Group& group) { return Encodable(group); })) {
+// Encodes the groups and members of a lookup as they are handed over, the writer passing the
+// text on whenever enough has gathered. The first record that cannot be encoded stops the
+// encoding and is kept as the failure.
+class GroupsWithMembersEncoder final : public GroupsWithMembersSink {
+ public:
+  explicit GroupsWithMembersEncoder(const JSONWriter::Sink& out)
+      : writer_([this, &out](std::string_view piece) {
+          out(piece);
+          written_ = true;
+        }) {
+    writer_.BeginArray();
+  }
+
+  void BeginGroup(const Group& group, std::size_t /*members*/) override {
+    if (failure_) return;
+    writer_.BeginObject();
+    writer_.Key("group");
+    if (!Keep(Encode(writer_, group))) return;
+    writer_.Key("members");
+    writer_.BeginArray();
+  }
+  void Member(const User& member) override {
+    if (!failure_) Keep(Encode(writer_, member));
+  }
+  void EndGroup() override {
+    if (failure_) return;
+    writer_.EndArray();
+    writer_.EndObject();
+  }
+
+  // Closes the array and hands over what is left, unless the encoding failed.
+  void Finish() {
+    if (failure_) return;
+    writer_.EndArray();
+    writer_.Flush();
+  }
+
+  const std::optional<Error>& failure() const { return failure_; }
+  // Whether any text went out.
+  bool written() const { return written_; }
+
+ private:
+  bool Keep(Result<void> encoded) {
+    if (!encoded) failure_ = std::move(encoded.error());
+    return encoded.has_value();
+  }
+
+  std::optional<Error> failure_;
+  bool written_ = false;
+  JSONWriter writer_;
+};
+
+}  // namespace
+
+void JSONWriteGroups(const std::vector<Group>& groups, const JSONWriter::Sink& sink) {
+  if (!std::ranges::all_of(groups, Encodable)) {
     sink(kJSONFailureText);
   } else {
     JSONWriter writer(sink);
@@ -84,73 +137,28 @@ void WriteReport(const std::vector<Group>& groups, const JSONWriter::Sink& sink)
   sink("\n");
 }
 
-void WriteReport(const std::vector<GroupWithMembers>& groups, const JSONWriter::Sink& sink) {
-  JSONGroupsWithMembersReport report(sink);
-  HandOver(groups, report);
-  report.Finish();
-}
-
-template <typename Record>
-std::string ReportText(const std::vector<Record>& records) {
-  std::string text;
-  WriteReport(records, [&text](std::string_view piece) { text += piece; });
-  return text;
-}
-
-template <typename Record>
-void PrintReport(const std::vector<Record>& records) {
-  WriteReport(records, WriteStandardOutput);
+void JSONPrintGroups(const std::vector<Group>& groups) {
+  JSONWriteGroups(groups, WriteStandardOutput);
   std::cout.flush();
 }
 
-}  // namespace
-
-JSONGroupsWithMembersReport::JSONGroupsWithMembersReport(JSONWriter::Sink out)
-    : out_(std::move(out)), writer_([this](std::string_view piece) { out_(piece); }) {
-  writer_.BeginArray();
-}
-
-void JSONGroupsWithMembersReport::BeginGroup(const Group& group, std::size_t /*members*/) {
-  if (failed_) return;
-  writer_.BeginObject();
-  writer_.Key("group");
-  if (!Encode(writer_, group)) {
-    failed_ = true;
-    return;
+Result<void> JSONWriteGroupsWithMembers(const GroupsWithMembersSource& source,
+                                        const JSONWriter::Sink& sink) {
+  if (!source.AllRecords(Encodable)) {
+    sink(kJSONFailureText);
+    sink("\n");
+    return {};
   }
-  writer_.Key("members");
-  writer_.BeginArray();
-}
-
-void JSONGroupsWithMembersReport::Member(const User& member) {
-  if (failed_) return;
-  if (!Encode(writer_, member)) failed_ = true;
-}
-
-void JSONGroupsWithMembersReport::EndGroup() {
-  if (failed_) return;
-  writer_.EndArray();
-  writer_.EndObject();
-}
-
-void JSONGroupsWithMembersReport::Finish() {
-  if (failed_) {
-    out_(kJSONFailureText);
-  } else {
-    writer_.EndArray();
-    writer_.Flush();
+  GroupsWithMembersEncoder encoder(sink);
+  source.Deliver(encoder);
+  encoder.Finish();
+  if (encoder.failure()) {
+    if (encoder.written()) {
+      return std::unexpected(
+          Error::Wrap("failed to marshal groups to JSON: ", *encoder.failure()));
+    }
+    sink(kJSONFailureText);
   }
-  out_("\n");
-}
-
-std::string JSONReportText(const std::vector<Group>& groups) { return ReportText(groups); }
-
-std::string JSONReportText(const std::vector<GroupWithMembers>& groups) {
-  return ReportText(groups);
-}
-
-void JSONPrintGroups(const std::vector<Group>& groups) { PrintReport(groups); }
-
-void JSONPrintGroupsWithMembers(const std::vector<GroupWithMembers>& groups) {
-  PrintReport(groups);
+  sink("\n");
+  return {};
 }

@@ -78,12 +78,3 @@ void PrettyGroupsWithMembersReport::Finish(const TextSink& sink) {
   }
   groups_.clear();
 }
-
-std::string GroupsWithMembersText(const std::vector<GroupWithMembers>& groups,
-                                  const ReportTools& tools) {
-  PrettyGroupsWithMembersReport report(tools);
-  HandOver(groups, report);
-  std::string text;
-  report.Finish([&text](std::string_view piece) { text += piece; });
-  return text;
-}

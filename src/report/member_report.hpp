@@ -1,6 +1,7 @@
 // The group member report of the members command.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <vector>
@@ -9,17 +10,12 @@
 #include "records/records.hpp"
 #include "report/terminal_report.hpp"
 
-// Returns the report of `groups`: an empty line, then per group a styled heading (name,
-// description, member count, last modification), its member table with placeholders set
-// apart, a notice when it has no members, and an empty line. Never fails.
-std::string GroupsWithMembersText(const std::vector<GroupWithMembers>& groups,
-                                  const ReportTools& tools);
-
 // The member report of a lookup, gathered as the lookup hands over its groups and members:
 // each member becomes a row of its group's table at once (the rows must all be known for the
-// column widths) and no record is kept. Finish writes the same text as GroupsWithMembersText of
-// the gathered list; nothing is written before, so a lookup that fails shows nothing of it.
-// The renderer decides colours and background when the first group arrives.
+// column widths) and no record is kept. Finish writes an empty line, then per group a styled
+// heading (name, description, member count, last modification), its member table with
+// placeholders set apart, a notice when it has no members, and an empty line; nothing is
+// written before. The renderer decides colours and background when the first group arrives.
 class PrettyGroupsWithMembersReport final : public GroupsWithMembersSink {
  public:
   explicit PrettyGroupsWithMembersReport(ReportTools tools);

@@ -56,6 +56,7 @@ struct Run {
   testsupport::Environment terminal_env;
   bool stderr_on_terminal = true;
   int signal = 0;  // sent once the first progress update has shown
+  unsigned short resize_columns = 0;  // the window's width from the first update on
 };
 
 testsupport::TerminalResult RunSlowly(const testsupport::HostileServer& server, const Run& r) {
@@ -66,6 +67,8 @@ testsupport::TerminalResult RunSlowly(const testsupport::HostileServer& server, 
   run.env.insert(r.terminal_env.begin(), r.terminal_env.end());
   run.stderr_on_terminal = r.stderr_on_terminal;
   run.signal = r.signal;
+  run.columns = 80;
+  run.resize_columns = r.resize_columns;
   run.trigger = "\rSearching for groups: 1 s\x1b[K";
   run.timeout_seconds = 30;
   return testsupport::RunZelkOnTerminal(run);
@@ -156,6 +159,26 @@ TEST(ProgressLineEndToEndTest, EndingSignalErasesTheLine) {
     EXPECT_EQ(result.out, "\rSearching for groups: 1 s\x1b[K\r\x1b[K") << signal_number;
     EXPECT_EQ(result.status, 128 + signal_number);
   }
+}
+
+// A window made narrower than the line while the lookup runs: every later update is cut to
+// the new width less a column, so the line never wraps and its erase clears all of it.
+TEST(ProgressLineEndToEndTest, LineFollowsAWindowMadeNarrower) {
+  const testsupport::HostileServer server(
+      Scenario({{{"op", "sleep"}, {"ms", 3500}}, GroupEntry("adm", {"bob"}), Done()},
+               {{{"op", "sleep"}, {"ms", 700}}, AccountEntry("bob", "Bob"), Done()}));
+  const auto result = RunSlowly(
+      server, {{"members", "adm", "--json"}, {{"TERM", "xterm"}}, true, 0, 20});
+  EXPECT_EQ(result.status, 0);
+  const Screen screen = SplitProgress(result.out);
+  ASSERT_GE(screen.updates.size(), 2u) << result.out;
+  EXPECT_EQ(screen.updates[0], "Searching for groups: 1 s");
+  EXPECT_EQ(screen.updates[1], "Searching for group");
+  for (std::size_t i = 1; i < screen.updates.size(); ++i) {
+    EXPECT_LE(screen.updates[i].size(), 19u) << screen.updates[i];
+  }
+  EXPECT_TRUE(screen.erased);
+  EXPECT_EQ(screen.rest, kAdmWithBobJSON);
 }
 
 }  // namespace

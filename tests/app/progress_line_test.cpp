@@ -23,12 +23,14 @@ constexpr std::string_view kErase = "\r\x1b[K";
 
 // A line on a fake terminal; `terminal` stays readable while the line owns it.
 struct FakeLine {
-  explicit FakeLine(bool foreground = true, std::optional<int> columns = std::nullopt) {
+  explicit FakeLine(bool foreground = true, std::optional<int> width = std::nullopt)
+      : columns(width) {
     auto owned = std::make_unique<FakeTerminal>("", foreground);
     terminal = owned.get();
-    line = std::make_unique<ProgressLine>(std::move(owned), columns, kStart);
+    line = std::make_unique<ProgressLine>(std::move(owned), [this] { return columns; }, kStart);
   }
   FakeTerminal* terminal;
+  std::optional<int> columns;  // the window's width, which a test may change between ticks
   std::unique_ptr<ProgressLine> line;
 };
 
@@ -141,6 +143,25 @@ TEST(ProgressLineTest, NarrowTerminalGetsTheLineCut) {
   }
 }
 
+// A window made narrower or wider during the lookup: each update is cut to the width of that
+// moment, and an unchanged text is written again when the width cuts it differently.
+TEST(ProgressLineTest, WidthIsTakenAtEachUpdate) {
+  FakeLine fake(true, 80);
+  fake.line->MembersResolved(10, 2000);
+  Play(*fake.line, *fake.terminal,
+       {{TickAt{1000}, Line("Resolving members: 10 of 2000")}});
+  fake.columns = 20;
+  Play(*fake.line, *fake.terminal,
+       {{TickAt{1100}, ""},  // within the interval of the last update
+        {TickAt{1250}, Line("Resolving members: ")},
+        {TickAt{1500}, ""}});
+  fake.columns = 12;
+  fake.line->MembersResolved(11, 2000);
+  Play(*fake.line, *fake.terminal, {{TickAt{1750}, Line("Resolving m")}});
+  fake.columns = 100;
+  Play(*fake.line, *fake.terminal, {{TickAt{2000}, Line("Resolving members: 11 of 2000")}});
+}
+
 // A job in the background leaves the terminal alone: no line, and no erase.
 TEST(ProgressLineTest, BackgroundJobWritesNothing) {
   FakeLine fake(false);
@@ -149,7 +170,7 @@ TEST(ProgressLineTest, BackgroundJobWritesNothing) {
 
 // Without a terminal the line is never shown, and ticking it is harmless.
 TEST(ProgressLineTest, WithoutTerminalNothingHappens) {
-  ProgressLine line(nullptr, std::nullopt, kStart);
+  ProgressLine line(nullptr, [] { return std::nullopt; }, kStart);
   line.StartTicking();
   line.MembersResolved(1, 2);
   line.Tick(kStart + milliseconds(5000));

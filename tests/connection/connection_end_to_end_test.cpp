@@ -9,13 +9,17 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/directory_settings.hpp"
+#include "support/hostile_server.hpp"
 #include "support/loopback_sockets.hpp"
+#include "support/program_copy.hpp"
 #include "support/run_program.hpp"
 #include "support/slapd_server.hpp"
 
@@ -62,10 +66,17 @@ testsupport::ProgramResult RunZelkIn(const std::string& directory,
 }
 
 std::string ReadFile(const std::string& path) {
-  std::ifstream file(path);
+  std::ifstream file(path, std::ios::binary);
   std::stringstream content;
   content << file.rdbuf();
   return content.str();
+}
+
+std::string HexOf(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const unsigned char byte : bytes) hex += {kDigits[byte >> 4], kDigits[byte & 15]};
+  return hex;
 }
 
 // A second URL after a comma or a space, or a port that wraps to the listener's, would reach
@@ -137,15 +148,15 @@ TEST(ConnectionEndToEndTest, FailedTLSNamesTheReason) {
       {{.ldif = ldif},
        "Can't contact LDAP server: the server's certificate is not trusted: its issuer is "
        "unknown"},
-      {{.ldif = ldif, .ca_dir = trusted_ca, .expired = true},
+      {{.ldif = ldif, .ca_dir = trusted_ca, .dates = testsupport::CertificateDates::Expired},
        "Can't contact LDAP server: the server's certificate is not trusted: it has expired"},
+      {{.ldif = ldif, .ca_dir = trusted_ca, .dates = testsupport::CertificateDates::NotYetValid},
+       "Can't contact LDAP server: the server's certificate is not trusted: it is not valid yet"},
       {{.ldif = ldif, .ca_dir = trusted_ca, .san = "DNS:other.example.org"},
        "Can't contact LDAP server: the server's certificate is not valid for the host name "
        "\"127.0.0.1\""},
       {{.ldif = ldif, .ca_dir = trusted_ca, .plain = true},
        "Can't contact LDAP server: the server did not answer with TLS"},
-      {{.ldif = ldif, .extra_config = FixturePath("tls_1_1_only.conf"), .ca_dir = trusted_ca},
-       "Can't contact LDAP server: A packet with illegal or unsupported version was received."},
   };
   for (const auto& c : kCases) {
     const SlapdServer server(c.server);
@@ -156,6 +167,28 @@ TEST(ConnectionEndToEndTest, FailedTLSNamesTheReason) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, std::string(kConnectError) + c.cause + "\n");
     EXPECT_EQ(result.status, 1);
+  }
+  // Servers of an older TLS, with a certificate the tool trusts: one that speaks nothing newer
+  // than TLS 1.1 and refuses the versions the tool offers, and one that answers with a TLS 1.1
+  // hello whatever the tool offered (a recorded one).
+  const nlohmann::json kOldServers[] = {
+      {{"tls_version", "TLSv1_1"}},
+      {{"first_flight_hex", HexOf(ReadFile(std::string(ZELK_SOURCE_DIR) +
+                                           "/fuzz/corpus/server_greeting/tls1_1-hello"))}},
+  };
+  for (const auto& scenario : kOldServers) {
+    const testsupport::HostileServer old_server(scenario);
+    TempDir home;
+    Environment env = AccountSettings(home, old_server.port());
+    env["LDAPTLS_CACERT"] = testsupport::HostileServerCertificates().ca_file;
+    auto result = RunZelk({"groups", "alice"}, env, "", 30);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, std::string(kConnectError) +
+                              "Can't contact LDAP server: A packet with illegal or unsupported "
+                              "version was received.\n")
+        << scenario.dump().substr(0, 40);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(old_server.RequestKinds(), std::vector<std::string>{});
   }
 }
 
@@ -238,13 +271,41 @@ TEST(SlowConnectTest, SilentServerIsCutAtTheStandardBound) {
   EXPECT_EQ(result.status, 1);
 }
 
+// Whether every connection `log` shows accepted ("conn=1000 fd=12 ACCEPT from ...") has been
+// closed in it too ("conn=1000 fd=12 closed ...").
+bool AllConnectionsClosed(const std::string& log) {
+  static const std::regex kEvent(R"(conn=(\d+) fd=\d+ (ACCEPT|closed))");
+  std::set<std::string> open;
+  for (std::sregex_iterator at(log.begin(), log.end(), kEvent), end; at != end; ++at) {
+    if ((*at)[2] == "ACCEPT") {
+      open.insert((*at)[1]);
+    } else {
+      open.erase((*at)[1]);
+    }
+  }
+  return open.empty();
+}
+
+// Where the server's log stands once every connection so far has closed, such as the one of
+// the fixture's own start-up search, so that what follows belongs to the next run alone.
+// Waits at most five seconds.
+std::size_t QuietLogMark(const SlapdServer& server) {
+  std::string log;
+  for (int i = 0; i < 50; ++i) {
+    log = ReadFile(server.log_file());
+    if (AllConnectionsClosed(log)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return log.size();
+}
+
 // The server's log after a run: what it recorded of the connection once the process ended.
 // Waits (at most five seconds) until the server has seen the connection close.
 std::string LogOfRun(const SlapdServer& server, std::size_t from) {
   std::string log;
   for (int i = 0; i < 50; ++i) {
     log = ReadFile(server.log_file()).substr(from);
-    if (log.find(" closed") != std::string::npos) break;
+    if (log.find(" closed") != std::string::npos && AllConnectionsClosed(log)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return log;
@@ -269,7 +330,7 @@ TEST(ConnectionEndToEndTest, NoUnbindOnAnyPath) {
     Environment env = AccountSettings(home, server.port());
     env["LDAPTLS_CACERT"] = server.ca_file();
     env["ZELK_LDAP_BINDPASS"] = c.password;
-    const std::size_t before = ReadFile(server.log_file()).size();
+    const std::size_t before = QuietLogMark(server);
     auto result = RunZelk(c.args, env, "", 30);
     EXPECT_EQ(result.status, c.status) << result.err;
     const std::string log = LogOfRun(server, before);
@@ -325,12 +386,14 @@ TEST(ConnectionEndToEndTest, CAFileWithoutReadPermissionIsNamed) {
   Environment env = AccountSettings(home, 1);
   env["LDAPTLS_CACERT"] = ca;
   std::vector<std::string> args = {"groups", "alice"};
-  auto result = geteuid() == 0
-                    ? testsupport::RunProgram("/usr/bin/setpriv",
-                                              {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                               testsupport::ZelkBinary(), "groups", "alice"},
-                                              env, "", 30)
-                    : RunZelk(args, env, "", 30);
+  const auto as_nobody = [&] {
+    const testsupport::ProgramCopyForAnyUser binary(testsupport::ZelkBinary());
+    return testsupport::RunProgram("/usr/bin/setpriv",
+                                   {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                    binary.path(), "groups", "alice"},
+                                   env, "", 30);
+  };
+  auto result = geteuid() == 0 ? as_nobody() : RunZelk(args, env, "", 30);
   EXPECT_EQ(result.out, "");
   EXPECT_EQ(result.err, std::string(kConnectError) + "cannot read the CA file \"" + ca +
                             "\": Permission denied\n");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/hostile_runs.hpp"
+#include "support/program_copy.hpp"
 #include "support/slapd_server.hpp"
 
 namespace {
@@ -41,8 +42,9 @@ struct SharedFiles {
 };
 
 // Runs `prefix` followed by the binary and `args` as user nobody, from `directory`, which root
-// enters first.
-testsupport::ProgramResult RunAsNobodyIn(const std::string& directory,
+// enters first. The programs run are copies that nobody may reach wherever the build lies.
+testsupport::ProgramResult RunAsNobodyIn(const testsupport::ProgramCopyForAnyUser& binary,
+                                         const std::string& directory,
                                          const std::vector<std::string>& prefix,
                                          const std::vector<std::string>& args,
                                          const testsupport::Environment& env) {
@@ -50,7 +52,7 @@ testsupport::ProgramResult RunAsNobodyIn(const std::string& directory,
                                          directory, "/usr/bin/setpriv", std::string("--reuid=") + kNobody,
                                          std::string("--regid=") + kNobody, "--clear-groups"};
   shell_args.insert(shell_args.end(), prefix.begin(), prefix.end());
-  shell_args.push_back(testsupport::ZelkBinary());
+  shell_args.push_back(binary.path());
   shell_args.insert(shell_args.end(), args.begin(), args.end());
   return testsupport::RunProgram("/bin/sh", shell_args, env, "", 20);
 }
@@ -68,6 +70,7 @@ TEST(UnprivilegedRunTest, AnyWorkingDirectoryWorks) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
   const testsupport::HostileServer server(Scenario({GroupEntry("adm", {"bob"}), Done()}));
   const SharedFiles files;
+  const testsupport::ProgramCopyForAnyUser binary(testsupport::ZelkBinary());
   struct Case {
     std::string name;
     mode_t mode;
@@ -85,7 +88,7 @@ TEST(UnprivilegedRunTest, AnyWorkingDirectoryWorks) {
     chmod((work.path() + "/ldaprc").c_str(), 0644);
     chmod((work.path() + "/.ldaprc").c_str(), 0644);
     chmod(work.path().c_str(), c.mode);
-    const auto result = RunAsNobodyIn(work.path(), {}, {"groups", "alice"},
+    const auto result = RunAsNobodyIn(binary, work.path(), {}, {"groups", "alice"},
                                       NobodyEnvironment(server, files));
     EXPECT_EQ(result.err, "") << c.name;
     EXPECT_EQ(result.out, kAdmTable) << c.name;
@@ -104,6 +107,8 @@ TEST(UnprivilegedRunTest, WorkingDirectoryIsIgnoredWithAndWithoutUnshare) {
   const testsupport::HostileServer trusted(Scenario({GroupEntry("adm", {"bob"}), Done()}));
   const testsupport::SlapdServer untrusted({.ldif = testsupport::FixturePath("directory.ldif")});
   const SharedFiles files;
+  const testsupport::ProgramCopyForAnyUser binary(testsupport::ZelkBinary());
+  const testsupport::ProgramCopyForAnyUser deny_unshare(ZELK_DENY_UNSHARE_PATH);
   const std::string other_ca = files.dir.path() + "/other-ca.pem";
   std::filesystem::copy_file(untrusted.ca_file(), other_ca);
   chmod(other_ca.c_str(), 0644);
@@ -113,7 +118,7 @@ TEST(UnprivilegedRunTest, WorkingDirectoryIsIgnoredWithAndWithoutUnshare) {
   const std::string refused =
       "Error connecting to ZELK LDAP: LDAP Result Code 200 \"Network Error\": Can't contact "
       "LDAP server: the server's certificate is not trusted: its issuer is unknown\n";
-  for (const bool deny_unshare : {false, true}) {
+  for (const bool unshare_denied : {false, true}) {
     struct Directory {
       mode_t mode;
       const char* name;
@@ -126,16 +131,16 @@ TEST(UnprivilegedRunTest, WorkingDirectoryIsIgnoredWithAndWithoutUnshare) {
       }
       chmod(work.path().c_str(), mode);
       std::vector<std::string> prefix;
-      if (deny_unshare) prefix.push_back(ZELK_DENY_UNSHARE_PATH);
-      const std::string what = std::string(deny_unshare ? "unshare refused" : "unshare allowed") +
+      if (unshare_denied) prefix.push_back(deny_unshare.path());
+      const std::string what = std::string(unshare_denied ? "unshare refused" : "unshare allowed") +
                                ", " + name + " directory";
-      const auto works = RunAsNobodyIn(work.path(), prefix, {"groups", "alice"}, env);
+      const auto works = RunAsNobodyIn(binary, work.path(), prefix, {"groups", "alice"}, env);
       EXPECT_EQ(works.err, "") << what;
       EXPECT_EQ(works.out, kAdmTable) << what;
       EXPECT_EQ(works.status, 0) << what;
       testsupport::Environment other = env;
       other["ZELK_LDAP_SERVER_PORT"] = std::to_string(untrusted.port());
-      const auto fails = RunAsNobodyIn(work.path(), prefix, {"groups", "alice"}, other);
+      const auto fails = RunAsNobodyIn(binary, work.path(), prefix, {"groups", "alice"}, other);
       EXPECT_EQ(fails.err, refused) << what;
       EXPECT_EQ(fails.out, "") << what;
       EXPECT_EQ(fails.status, 1) << what;
@@ -153,8 +158,9 @@ TEST(UnprivilegedRunTest, RefusedThreadIsAConnectionError) {
   // The leak check of the sanitizer build needs a thread of its own at exit, which the limit
   // refuses as well; the other checks stay on.
   env["ASAN_OPTIONS"] = "detect_leaks=0";
+  const testsupport::ProgramCopyForAnyUser binary(testsupport::ZelkBinary());
   const auto result =
-      RunAsNobodyIn("/", {"/usr/bin/prlimit", "--nproc=1"}, {"groups", "alice"}, env);
+      RunAsNobodyIn(binary, "/", {"/usr/bin/prlimit", "--nproc=1"}, {"groups", "alice"}, env);
   EXPECT_EQ(result.err,
             "Error connecting to ZELK LDAP: LDAP Result Code 200 \"Network Error\": cannot set up "
             "the TLS client: cannot start a thread: Resource temporarily unavailable\n");

@@ -150,6 +150,23 @@ TEST(HostileSearchTest, LateAccountFailureOfAGreatGroupShowsNoReport) {
   }
 }
 
+// In a zone 24 hours and 59 minutes east of UTC, which the system accepts, the placeholders'
+// epoch has no RFC 3339 form. A group of 20,000 placeholders, whose report would go out in
+// many pieces, gets the failure text alone, as the smallest report would.
+TEST(HostileSearchTest, UnencodableTimeGivesOnlyTheFailureText) {
+  json group = GroupEntry("big", {});
+  group["attrs"][2][1] = {{"numbered", "ghost"}, {"count", 20000}, {"width", 32}};
+  const testsupport::HostileServer server(Scenario({group, Done()}));
+  const testsupport::TempDir home;
+  testsupport::Environment env = HostileEnvironment(server, home.path());
+  env["TZ"] = "XXX-24:59";
+  const testsupport::ProgramResult result =
+      testsupport::RunZelk({"members", "big", "--json"}, env, "", 60);
+  EXPECT_EQ(result.out, "{\"error\": \"failed to marshal groups to JSON\"}\n");
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+}
+
 TEST(HostileSearchTest, ReferencesAloneFindNothing) {
   const HostileRun run =
       RunScenario(Scenario({Reference(), Reference(), Done()}), {"groups", "alice", "--json"});

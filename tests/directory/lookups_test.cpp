@@ -8,10 +8,13 @@
 
 #include "records/placeholder_user.hpp"
 #include "support/directory_sessions.hpp"
+#include "support/gathered_members.hpp"
 #include "support/loopback_sockets.hpp"
 #include "support/slapd_server.hpp"
 
 namespace {
+
+using testsupport::Gathered;
 
 using directorytest::QuerySession;
 using Names = std::vector<std::string>;
@@ -74,7 +77,7 @@ TEST(LookupEscapingTest, NamesWithFilterSyntaxMatchLiterally) {
   };
   auto session = QuerySession();
   for (const auto& c : kCases) {
-    auto groups = LDAPGetMembers(session, c.text, c.wildcard);
+    auto groups = Gathered(LDAPResolveMembers(session, c.text, c.wildcard));
     ASSERT_TRUE(groups.has_value()) << c.text << ": " << groups.error().text;
     EXPECT_EQ(CNs(*groups), c.want) << c.text;
   }
@@ -83,9 +86,9 @@ TEST(LookupEscapingTest, NamesWithFilterSyntaxMatchLiterally) {
   EXPECT_EQ(CNs(*by_member), (Names{"a*b"}));
 }
 
-TEST(LDAPGetMembersTest, WildcardKeepsServerOrderAndResolvesEveryMember) {
+TEST(LDAPResolveMembersTest, WildcardKeepsServerOrderAndResolvesEveryMember) {
   auto session = QuerySession();
-  auto groups = LDAPGetMembers(session, "adm", true);
+  auto groups = Gathered(LDAPResolveMembers(session, "adm", true));
   ASSERT_TRUE(groups.has_value()) << groups.error().text;
   ASSERT_EQ(CNs(*groups), (Names{"adm-x", "adm"}));
 
@@ -111,31 +114,31 @@ TEST(LDAPGetMembersTest, WildcardKeepsServerOrderAndResolvesEveryMember) {
   EXPECT_EQ((*groups)[1].Members[0].DisplayName, "Alice Adams");
 }
 
-TEST(LDAPGetMembersTest, EmptyGroupsAndSharedNames) {
+TEST(LDAPResolveMembersTest, EmptyGroupsAndSharedNames) {
   auto session = QuerySession();
-  auto empty = LDAPGetMembers(session, "empty", false);
+  auto empty = Gathered(LDAPResolveMembers(session, "empty", false));
   ASSERT_TRUE(empty.has_value()) << empty.error().text;
   ASSERT_EQ(empty->size(), 1u);
   EXPECT_TRUE((*empty)[0].Members.empty());
   EXPECT_EQ((*empty)[0].group.Description, "Nobody here");
 
   // Two accounts share the name dup: the first entry the server sends wins.
-  auto dups = LDAPGetMembers(session, "dups", false);
+  auto dups = Gathered(LDAPResolveMembers(session, "dups", false));
   ASSERT_TRUE(dups.has_value()) << dups.error().text;
   ASSERT_EQ((*dups)[0].Members.size(), 1u);
   EXPECT_EQ((*dups)[0].Members[0].DisplayName, "Dup One");
   EXPECT_EQ((*dups)[0].Members[0].DN, testsupport::BelowConfiguredSuffix(
                                           "uid=dup1,ou=people,ou=unix,ou=IDM,dc=example,dc=org"));
 
-  auto jurgen = LDAPGetMembers(session, "grüne", false);
+  auto jurgen = Gathered(LDAPResolveMembers(session, "grüne", false));
   ASSERT_TRUE(jurgen.has_value()) << jurgen.error().text;
   EXPECT_EQ((*jurgen)[0].Members[0].DisplayName, "Jürgen Jäger");
 }
 
-TEST(LDAPGetMembersTest, NoResultsSuggestsWildcardEitherWay) {
+TEST(LDAPResolveMembersTest, NoResultsSuggestsWildcardEitherWay) {
   auto session = QuerySession();
   for (bool wildcard : {false, true}) {
-    auto groups = LDAPGetMembers(session, "nothing-like-this", wildcard);
+    auto groups = Gathered(LDAPResolveMembers(session, "nothing-like-this", wildcard));
     ASSERT_FALSE(groups.has_value());
     EXPECT_EQ(groups.error().text,
               "no results found for »nothing-like-this«. Maybe try searching with the "
@@ -163,7 +166,7 @@ TEST(LookupFailureTest, SizeLimitFailsTheSearchAfterEntriesArrived) {
   };
   auto session = QuerySession(testsupport::kLimitedDN, testsupport::kLimitedPassword);
   for (const auto& c : kCases) {
-    Error error = c.members ? LDAPGetMembers(session, c.text, c.text == "adm").error()
+    Error error = c.members ? LDAPResolveMembers(session, c.text, c.text == "adm").error()
                             : LDAPGetGroups(session, c.text).error();
     EXPECT_EQ(error.text, c.want);
     EXPECT_TRUE(error.Has(LookupErrorKind::ErrorLDAPSearchFailed));

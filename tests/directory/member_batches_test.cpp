@@ -18,11 +18,14 @@
 #include "organisation.hpp"
 #include "records/placeholder_user.hpp"
 #include "support/directory_sessions.hpp"
+#include "support/gathered_members.hpp"
 #include "support/directory_settings.hpp"
 #include "support/loopback_sockets.hpp"
 #include "support/run_program.hpp"
 
 namespace {
+
+using testsupport::Gathered;
 
 using directorytest::Describe;
 
@@ -91,7 +94,7 @@ std::string OneSearchPerName(LDAPSession& session, const std::string& text, bool
 }
 
 std::string Batched(LDAPSession& session, const std::string& text, bool wildcard) {
-  auto groups = LDAPGetMembers(session, text, wildcard);
+  auto groups = Gathered(LDAPResolveMembers(session, text, wildcard));
   if (!groups) {
     EXPECT_TRUE(groups.error().Has(LookupErrorKind::ErrorLDAPSearchFailed)) << groups.error().text;
     return "error: " + groups.error().text;
@@ -161,7 +164,7 @@ TEST(MemberBatchesTest, LimitedLookupReportsTheFirstFailingName) {
 TEST(MemberBatchesTest, EveryBatchShapeEqualsOneSearchPerName) {
   auto session = Session();
   std::vector<std::string> names;
-  const auto groups = LDAPGetMembers(session, "shape", true).value();
+  const auto groups = Gathered(LDAPResolveMembers(session, "shape", true)).value();
   for (const auto& group : groups) {
     for (const auto& name : group.group.MemberUIDs) {
       if (std::ranges::find(names, name) == names.end()) names.emplace_back(name);
@@ -228,7 +231,7 @@ TEST(MemberBatchesTest, PlainNamesShareTheirSearches) {
   auto session = Session();
   for (const Case& c : kCases) {
     const long before = SearchesStarted(session);
-    ASSERT_TRUE(LDAPGetMembers(session, c.group, false).has_value()) << c.group;
+    ASSERT_TRUE(LDAPResolveMembers(session, c.group, false).has_value()) << c.group;
     EXPECT_EQ(SearchesStarted(session) - before - 1, c.searches) << c.group;
   }
 }
@@ -250,7 +253,8 @@ TEST(MemberBatchesTest, ProgressCountsEveryNameOnce) {
   auto session = Session();
   for (const Lookup& lookup : kLookups) {
     RecordedProgress progress;
-    const auto groups = LDAPGetMembers(session, lookup.text, lookup.wildcard, progress);
+    const auto groups =
+        Gathered(LDAPResolveMembers(session, lookup.text, lookup.wildcard, progress));
     ASSERT_TRUE(groups.has_value()) << Name(lookup);
     std::set<std::string> names;
     for (const auto& group : *groups) names.insert(group.group.MemberUIDs.begin(),

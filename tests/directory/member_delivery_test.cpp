@@ -9,6 +9,7 @@
 
 #include "directory/record_description.hpp"
 #include "support/directory_sessions.hpp"
+#include "support/gathered_members.hpp"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct Seen final : LookupProgress {
 std::vector<GroupWithMembers> Delivered(const std::vector<Group>& groups, std::size_t slice,
                                         Seen& seen) {
   auto session = QuerySession();
-  GroupsWithMembersList list;
+  testsupport::GroupsWithMembersList list;
   auto resolved = ResolveGroupMembers(session, groups, seen, slice);
   EXPECT_TRUE(resolved.has_value()) << resolved.error().text;
   if (resolved) resolved->Deliver(list);
@@ -79,6 +80,39 @@ TEST(ResolveGroupMembersTest, SlicesGiveTheRecordsOfOneWholePass) {
     EXPECT_EQ(seen.done, 6u) << slice;
     EXPECT_EQ(seen.total, 6u) << slice;
   }
+}
+
+// What a report checks before its first byte: the groups, the accounts found and one
+// placeholder standing for every name without an account.
+TEST(ResolveGroupMembersTest, AllRecordsAsksAboutEachDistinctRecordOnce) {
+  auto session = QuerySession();
+  const std::vector<Group> groups = {
+      GroupOf("one", {"alice", "bob", "ghost"}),
+      GroupOf("two", {"alice", "zz-none"}),
+  };
+  const auto resolved = ResolveGroupMembers(session, groups);
+  ASSERT_TRUE(resolved.has_value()) << resolved.error().text;
+  std::vector<std::string> asked;
+  const auto ask = [&asked](const BasicLDAPAttributes& record) {
+    asked.push_back(record.CN);
+    return true;
+  };
+  EXPECT_TRUE(resolved->AllRecords(ask));
+  EXPECT_EQ(asked, (std::vector<std::string>{"one", "two", "alice", "bob", "ghost"}));
+
+  // The first record refused ends the check.
+  asked.clear();
+  EXPECT_FALSE(resolved->AllRecords([&asked](const BasicLDAPAttributes& record) {
+    asked.push_back(record.CN);
+    return record.CN != "ghost";
+  }));
+  EXPECT_EQ(asked, (std::vector<std::string>{"one", "two", "alice", "bob", "ghost"}));
+  asked.clear();
+  EXPECT_FALSE(resolved->AllRecords([&asked](const BasicLDAPAttributes& record) {
+    asked.push_back(record.CN);
+    return record.CN != "two";
+  }));
+  EXPECT_EQ(asked, (std::vector<std::string>{"one", "two"}));
 }
 
 }  // namespace

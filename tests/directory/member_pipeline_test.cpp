@@ -13,9 +13,12 @@
 #include "organisation.hpp"
 #include "records/placeholder_user.hpp"
 #include "support/directory_sessions.hpp"
+#include "support/gathered_members.hpp"
 #include "support/loopback_sockets.hpp"
 
 namespace {
+
+using testsupport::Gathered;
 
 using directorytest::Describe;
 using directorytest::QuerySession;
@@ -81,7 +84,7 @@ TEST(MemberPipelineTest, EqualsTheSequentialLookup) {
   auto session = QuerySession();
   auto want = SequentialWildcardMembers(session, "m");
   ASSERT_EQ(want.size(), 4u);
-  auto got = LDAPGetMembers(session, "m", true);
+  auto got = Gathered(LDAPResolveMembers(session, "m", true));
   ASSERT_TRUE(got.has_value()) << got.error().text;
   EXPECT_EQ(Describe(*got), Describe(want));
   for (const auto& entry : *got) {
@@ -111,13 +114,13 @@ TEST(SearchPipelineTest, FirstFailureInRequestOrderEndsTheAnswers) {
 
 TEST(MemberPipelineTest, FirstFailingAccountSearchFailsTheLookup) {
   auto session = QuerySession(testsupport::kLimitedDN, testsupport::kLimitedPassword);
-  auto groups = LDAPGetMembers(session, "midway", false);
+  auto groups = Gathered(LDAPResolveMembers(session, "midway", false));
   ASSERT_FALSE(groups.has_value());
   EXPECT_EQ(groups.error().text, "error looking up display name for dup: " + kSizeLimit);
   EXPECT_TRUE(groups.error().Has(LookupErrorKind::ErrorLDAPSearchFailed));
 
   // The searches abandoned after the failure leave nothing behind on the connection.
-  auto next = LDAPGetMembers(session, "adm-x", false);
+  auto next = Gathered(LDAPResolveMembers(session, "adm-x", false));
   ASSERT_TRUE(next.has_value()) << next.error().text;
   ASSERT_EQ(next->size(), 1u);
   Names found;
@@ -132,7 +135,7 @@ TEST(MemberPipelineTest, ConnectionBreakingAfterTheGroupSearch) {
   auto session =
       OpenDirectoryConnection(directorytest::LoopbackConfig("127.0.0.1", proxy.port())).value();
   proxy.CutOnRequest(2);  // the group search passes, the first account search does not
-  auto groups = LDAPGetMembers(session, "midway", false);
+  auto groups = Gathered(LDAPResolveMembers(session, "midway", false));
   ASSERT_FALSE(groups.has_value());
   EXPECT_EQ(groups.error().text,
             "error looking up display name for carol: unable to read LDAP response packet: "

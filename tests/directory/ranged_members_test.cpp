@@ -282,13 +282,15 @@ TEST(RangedMembersTest, OutOfMemoryEndsTheLookupWithOneLine) {
 }
 
 // What one lookup may hold of member names is bounded whatever the memory: a server that
-// sends more ends the lookup with a line naming the bound.
+// sends more ends the lookup, as the answer that passes the bound arrives, with a line naming
+// that answer and the bound (2,684 names of 100,000 bytes pass it, in the range from 2,600).
 TEST(RangedMembersTest, MemberNamesBeyondTheBudgetEndTheLookup) {
   const std::vector<RangedRun> runs =
       RunRanged({{HugeNamesScenario(), {"members", "big"}}});
   EXPECT_EQ(runs[0].result.err,
             kBigFailed + "member list of »" + GroupDN("big") +
-                "«: the lookup's member names exceed the limit of 256 MiB\n");
+                "«: fetching memberUid;range=2600-*: the lookup's member names exceed the limit "
+                "of 256 MiB\n");
   EXPECT_EQ(runs[0].result.out, "");
   EXPECT_EQ(runs[0].result.status, 1);
 }

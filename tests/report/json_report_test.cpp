@@ -10,10 +10,12 @@
 
 #include "records/generalized_time.hpp"
 #include "records/placeholder_user.hpp"
+#include "support/gathered_members.hpp"
 #include "support/scoped_time_zone.hpp"
 
 namespace {
 
+using testsupport::MembersSource;
 using testsupport::ScopedTimeZone;
 
 TimeValue Generalized(std::string_view text) { return ParseGeneralizedTime(text).value(); }
@@ -40,6 +42,22 @@ User JaneDoe() {
   user.DisplayName = "Jane Doe";
   user.EMail = "jane.doe@example.org";
   return user;
+}
+
+// The report of the groups command, as it goes out.
+std::string JSONReportText(const std::vector<Group>& groups) {
+  std::string text;
+  JSONWriteGroups(groups, [&text](std::string_view piece) { text += piece; });
+  return text;
+}
+
+// The report of the members command, as it goes out, for a lookup that found `groups`.
+std::string JSONReportText(const std::vector<GroupWithMembers>& groups) {
+  std::string text;
+  const Result<void> written = JSONWriteGroupsWithMembers(
+      MembersSource(groups), [&text](std::string_view piece) { text += piece; });
+  EXPECT_TRUE(written.has_value()) << written.error().text;
+  return text;
 }
 
 TEST(JSONReportTest, WritesGroupsFlatWithOnlyTheFieldsThatHoldSomething) {
@@ -252,56 +270,79 @@ TEST(JSONReportTest, ReadsBackWithAJSONParser) {
   EXPECT_EQ(members[1]["displayName"], kPlaceholderDisplayName);
 }
 
-TEST(JSONReportTest, PrintersWriteTheReportToStandardOutput) {
+TEST(JSONReportTest, PrinterWritesTheReportToStandardOutput) {
   const std::vector<Group> groups{AdmGroup()};
   ::testing::internal::CaptureStdout();
   JSONPrintGroups(groups);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), JSONReportText(groups));
-
-  const std::vector<GroupWithMembers> with_members{{AdmGroup(), {JaneDoe()}}};
-  ::testing::internal::CaptureStdout();
-  JSONPrintGroupsWithMembers(with_members);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), JSONReportText(with_members));
 }
 
-// What a report handed out, and how much of it before Finish.
+// What a member report handed out, piece by piece.
 struct Output {
   std::string text;
-  std::size_t bytes_before_finish = 0;
+  std::size_t largest_piece = 0;
+  Result<void> written;
 };
 
-// Feeds `groups` into a JSONGroupsWithMembersReport as a member lookup does.
-Output Streamed(const std::vector<GroupWithMembers>& groups) {
+Output Streamed(const GroupsWithMembersSource& source) {
   Output out;
-  JSONGroupsWithMembersReport report([&out](std::string_view piece) { out.text += piece; });
-  for (const GroupWithMembers& entry : groups) {
-    report.BeginGroup(entry.group, entry.Members.size());
-    for (const User& member : entry.Members) report.Member(member);
-    report.EndGroup();
-  }
-  out.bytes_before_finish = out.text.size();
-  report.Finish();
+  out.written = JSONWriteGroupsWithMembers(source, [&out](std::string_view piece) {
+    out.text += piece;
+    out.largest_piece = std::max(out.largest_piece, piece.size());
+  });
   return out;
 }
 
-TEST(JSONGroupsWithMembersReportTest, WritesALargeReportAsItIsMade) {
-  // About 12 MiB of report.
+TEST(JSONWriteGroupsWithMembersTest, WritesALargeReportAsItIsMade) {
+  // About 12 MiB of report, none of it held whole.
   User member = JaneDoe();
   member.DN.assign(1000, 'd');
   std::vector<GroupWithMembers> groups{{AdmGroup(), {}}, {AdmGroup(), {JaneDoe()}}};
   groups[0].Members.assign(12 * 1024, member);
-  const Output out = Streamed(groups);
-  EXPECT_EQ(out.text, JSONReportText(groups));
-  EXPECT_GT(out.bytes_before_finish, out.text.size() - 128 * 1024);
+  const Output out = Streamed(MembersSource(groups));
+  ASSERT_TRUE(out.written.has_value());
+  EXPECT_GT(out.text.size(), 12u * 1024 * 1024);
+  EXPECT_LT(out.largest_piece, 256u * 1024);
+  EXPECT_TRUE(nlohmann::json::accept(out.text));
 }
 
-TEST(JSONGroupsWithMembersReportTest, AnUnencodableTimeBeforeOutputGivesTheFailureText) {
-  Group far_future = AdmGroup();
-  far_future.ModifyTimestamp = TimeValue{253402300800, 0, TimeZoneKind::UTC};  // year 10000
-  const std::vector<GroupWithMembers> groups{{AdmGroup(), {JaneDoe()}}, {far_future, {}}};
-  const Output out = Streamed(groups);
-  EXPECT_EQ(out.text, std::string(kJSONFailureText) + "\n");
-  EXPECT_EQ(out.text, JSONReportText(groups));
+// Hands over its records but shows AllRecords none of them, as a source whose check missed a
+// record would.
+class UncheckedSource final : public GroupsWithMembersSource {
+ public:
+  explicit UncheckedSource(std::vector<GroupWithMembers> groups)
+      : source_(std::move(groups)) {}
+  void Deliver(GroupsWithMembersSink& sink) const override { source_.Deliver(sink); }
+  bool AllRecords(const std::function<bool(const BasicLDAPAttributes&)>&) const override {
+    return true;
+  }
+
+ private:
+  MembersSource source_;
+};
+
+// A record that still fails once the check has passed: while nothing has gone out the report
+// is the failure text; after the first piece it is cut short, and the writer fails.
+TEST(JSONWriteGroupsWithMembersTest, ARecordThatFailsAfterTheCheckIsNeverASuccess) {
+  User far_past = JaneDoe();
+  far_past.ModifyTimestamp = TimeValue{-62167219201, 0, TimeZoneKind::UTC};  // year -1
+
+  const Output early = Streamed(UncheckedSource({{AdmGroup(), {JaneDoe(), far_past}}}));
+  EXPECT_TRUE(early.written.has_value());
+  EXPECT_EQ(early.text, std::string(kJSONFailureText) + "\n");
+
+  User long_member = JaneDoe();
+  long_member.DN.assign(1000, 'd');
+  std::vector<GroupWithMembers> groups{{AdmGroup(), {}}};
+  groups[0].Members.assign(1024, long_member);
+  groups[0].Members.push_back(far_past);
+  const Output late = Streamed(UncheckedSource(groups));
+  ASSERT_FALSE(late.written.has_value());
+  EXPECT_EQ(late.written.error().text,
+            "failed to marshal groups to JSON: year -1 is outside 0 to 9999");
+  EXPECT_GT(late.text.size(), 512u * 1024);
+  EXPECT_TRUE(late.text.starts_with("[\n  {\n    \"group\": {\n"));
+  EXPECT_EQ(late.text.find(kJSONFailureText), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "report/fixed_clock.hpp"
 #include "report/string_replacer.hpp"
+#include "support/gathered_members.hpp"
 #include "support/scoped_time_zone.hpp"
 #include "text/display_width.hpp"
 
@@ -64,7 +65,11 @@ class MemberReportTest : public ::testing::Test {
   std::string Text(const std::vector<GroupWithMembers>& groups,
                    ColorDepth depth = ColorDepth::None) {
     Renderer renderer([depth] { return depth; }, [] { return false; });
-    return GroupsWithMembersText(groups, ReportTools{renderer, clock_, 160});
+    PrettyGroupsWithMembersReport report(ReportTools{renderer, clock_, 160});
+    testsupport::MembersSource(groups).Deliver(report);
+    std::string text;
+    report.Finish([&text](std::string_view piece) { text += piece; });
+    return text;
   }
   void TearDown() override {
     StringReplacer = NOPStringReplacer;

@@ -133,7 +133,8 @@ TerminalResult RunZelkOnTerminal(const TerminalRun& run) {
   err_write.Close();
 
   TerminalResult result;
-  bool err_open = true, answered = run.answer.empty() && run.signal == 0, killed = false;
+  bool err_open = true, killed = false;
+  bool answered = run.answer.empty() && run.signal == 0 && run.resize_columns == 0;
   const std::string trigger = run.trigger.empty() ? std::string(kBackgroundQuery) : run.trigger;
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(run.timeout_seconds);
@@ -158,6 +159,11 @@ TerminalResult RunZelkOnTerminal(const TerminalRun& run) {
       [[maybe_unused]] const ssize_t typed =
           write(master.get(), run.answer.data(), run.answer.size());
       if (run.signal != 0) kill(pid, run.signal);
+      if (run.resize_columns != 0) {
+        // The terminal tells the program's process group with SIGWINCH.
+        size.ws_col = run.resize_columns;
+        ioctl(master.get(), TIOCSWINSZ, &size);
+      }
       answered = true;
     }
   }

@@ -22,7 +22,10 @@ struct TerminalRun {
   std::string stdin_file;        // when set, standard input reads this file, not the terminal
   std::string answer;            // typed on the terminal once the query arrives; empty: silence
   int signal = 0;                // sent to the program once the query arrives (after `answer`)
-  // What `answer` and `signal` wait for on the terminal instead of the background query.
+  // The window's new width once the query arrives (0: unchanged), as when a person resizes it.
+  unsigned short resize_columns = 0;
+  // What `answer`, `signal` and `resize_columns` wait for on the terminal instead of the
+  // background query.
   std::string trigger;
   // Signals the program finds ignored when it starts, as under nohup.
   std::vector<int> ignored_signals;

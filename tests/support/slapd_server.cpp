@@ -36,7 +36,8 @@ SlapdServer::SlapdServer(const SlapdOptions& options) {
   if (!options.ca_dir.empty()) args.insert(args.end(), {"--ca", options.ca_dir});
   if (!options.san.empty()) args.insert(args.end(), {"--san", options.san});
   if (!options.suffix.empty()) args.insert(args.end(), {"--suffix", options.suffix});
-  if (options.expired) args.push_back("--expired");
+  if (options.dates == CertificateDates::Expired) args.push_back("--expired");
+  if (options.dates == CertificateDates::NotYetValid) args.push_back("--not-yet-valid");
   if (options.plain) args.push_back("--plain");
   if (options.log) args.push_back("--log");
   ProgramResult started = RunScript(args);

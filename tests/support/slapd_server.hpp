@@ -9,13 +9,16 @@
 
 namespace testsupport {
 
+// When the server certificate is valid: from now on, until a day ago, or from tomorrow on.
+enum class CertificateDates { Current, Expired, NotYetValid };
+
 // What a server is started with; empty texts take the script's defaults.
 struct SlapdOptions {
   std::string ldif{};          // entries to load; the first one is the suffix
   std::string extra_config{};  // a file of extra database lines, such as `limits`
   std::string ca_dir{};        // directory holding ca.pem and ca.key to sign with
   std::string san{};           // subjectAltName of the server certificate
-  bool expired = false;        // the server certificate's validity ended a day ago
+  CertificateDates dates = CertificateDates::Current;  // of the server certificate
   bool plain = false;          // plain LDAP on the port instead of TLS
   bool log = false;            // keep the operation log in log_file()
   std::string access{};        // a file of access rules that come before the default ones
