@@ -22,8 +22,6 @@ if(ZELK_SANITIZE OR ZELK_SANITIZE_THREAD)
   # Every program of the build reports with exit status 99 and the project's leak suppressions,
   # even when a test runs it with a cleared environment.
   add_library(zelk_sanitizer_options OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/sanitize/default_options.cpp)
-  target_compile_definitions(zelk_sanitizer_options PRIVATE
-    ZELK_LSAN_SUPPRESSIONS="${CMAKE_CURRENT_SOURCE_DIR}/sanitize/lsan.supp")
   link_libraries(zelk_sanitizer_options)
 endif()
 

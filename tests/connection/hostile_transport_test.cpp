@@ -46,7 +46,9 @@ TEST(HostileTransportTest, ClaimedLengthsAreNotAllocated) {
     EXPECT_EQ(runs[i].result.err, prefix + c.cause + "\n") << label;
     EXPECT_EQ(runs[i].result.out, "") << label;
     EXPECT_EQ(runs[i].result.status, 1) << label;
-    EXPECT_LT(runs[i].result.max_rss_kib, kMaxRssKib) << label;
+    if (testsupport::kMemoryFiguresHold) {
+      EXPECT_LT(runs[i].result.max_rss_kib, kMaxRssKib) << label;
+    }
   }
 }
 
@@ -61,20 +63,14 @@ TEST(HostileTransportTest, ClaimOfExactlyTheLimitIsAwaited) {
                 "LDAP Result Code 85 \"LDAP timeout while waiting for a response from the "
                 "server\": no answer from the server for 2 seconds\n");
   EXPECT_EQ(run.result.status, 1);
-  EXPECT_LT(run.result.max_rss_kib, kMaxRssKib);
+  if (testsupport::kMemoryFiguresHold) EXPECT_LT(run.result.max_rss_kib, kMaxRssKib);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceLimitHolds = false;
-#else
-constexpr bool kAddressSpaceLimitHolds = true;
-#endif
 
 // Memory the client cannot get for an answer is named as such, not as a lost connection: the
 // answer claims 250 MB, below the answer limit, in an address space of 200 MB. The run's other
 // memory fits that space, so only the answer's buffer fails.
 TEST(HostileTransportTest, ClientOutOfMemoryIsNamed) {
-  if (!kAddressSpaceLimitHolds) {
+  if (!testsupport::kMemoryFiguresHold) {
     GTEST_SKIP() << "the sanitizer build reserves terabytes of address space at start";
   }
   struct Case {
@@ -158,7 +154,9 @@ TEST(HostileTransportTest, StalledAnswersKeepTheToolWaitingSilently) {
     EXPECT_EQ(run.result.out, "") << kCases[i].name;
     EXPECT_EQ(run.result.err, "") << kCases[i].name;
     EXPECT_EQ(run.requests, kCases[i].requests) << kCases[i].name;
-    EXPECT_LT(run.result.max_rss_kib, kMaxRssKib) << kCases[i].name;
+    if (testsupport::kMemoryFiguresHold) {
+      EXPECT_LT(run.result.max_rss_kib, kMaxRssKib) << kCases[i].name;
+    }
   }
 }
 

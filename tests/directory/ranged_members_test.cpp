@@ -254,17 +254,11 @@ json HugeNamesScenario() {
   return RangedScenario({group}, 200);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceLimitHolds = false;
-#else
-constexpr bool kAddressSpaceLimitHolds = true;
-#endif
-
 // Memory that runs out while the member list is fetched ends the lookup in its usual words,
 // with "Out of memory" as the cause, never with an abort. The address space is limited below
 // the member names' budget, so memory runs out before the budget is reached.
 TEST(RangedMembersTest, OutOfMemoryEndsTheLookupWithOneLine) {
-  if (!kAddressSpaceLimitHolds) {
+  if (!testsupport::kMemoryFiguresHold) {
     GTEST_SKIP() << "the sanitizer build reserves terabytes of address space at start";
   }
   const testsupport::HostileServer server(HugeNamesScenario());

@@ -18,6 +18,16 @@ struct ProgramResult {
   long max_rss_kib = 0;  // the largest resident set the process had, in KiB
 };
 
+// Whether a program's memory figures are its own. AddressSanitizer and ThreadSanitizer reserve
+// terabytes of address space at start and pad, shadow or quarantine every allocation, so in those
+// builds neither a limit on the address space nor a bound on the resident set says anything about
+// the program; the optimised build checks them.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kMemoryFiguresHold = false;
+#else
+inline constexpr bool kMemoryFiguresHold = true;
+#endif
+
 // The environment of a run: exactly these variables, nothing inherited.
 using Environment = std::map<std::string, std::string>;
 
