@@ -9,54 +9,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh
 
-tool=${1:-}
 reference=${2:-}
-if [ -z "$tool" ]; then
-  build_bench zelk-ldap-query
-  tool=build-bench/zelk-ldap-query
-fi
+choose_bench_tool "${1:-}"
 
 make_bench_workdir big
 bench/generate_big_groups.sh "$password" >"$workdir/directory.ldif"
 # The group entries are about 20 and 68 MB: maxsize lets slapd send them whole.
-cat >"$workdir/extra.conf" <<'CONF'
-index objectClass eq
-index cn eq,sub
-limits users size=unlimited time=unlimited
-loglevel 0
-maxsize 1073741824
-CONF
-port=$(tests/fixtures/slapd.sh start "$workdir/slapd" "$workdir/directory.ldif" \
-  --extra-config "$workdir/extra.conf")
-
-export LDAPTLS_CACERT=$workdir/slapd/ca.pem HOME=$workdir TZ=UTC
-export ZELK_LDAP_SERVER=127.0.0.1 ZELK_LDAP_SERVER_PORT=$port
-export ZELK_LDAP_BINDDN=uid=zelk-bench,ou=ProxyUser,ou=IDM,dc=example,dc=org
-export ZELK_LDAP_BINDPASS=$password
-
-# Prints "<peak RSS in MiB> <wall seconds> <processor seconds>" of one run of the command.
-measure() {
-  /usr/bin/time -f '%M %e %U %S' -o "$workdir/time" "$@" >/dev/null 2>"$workdir/stderr" ||
-    { cat "$workdir/stderr" >&2; exit 1; }
-  awk '{ printf "%.1f %.2f %.2f\n", $1 / 1024, $2, $3 + $4 }' "$workdir/time"
-}
+start_bench_directory 'maxsize 1073741824'
 
 echo "| group | form | tool peak RSS | tool wall | tool CPU | ldapsearch peak RSS | ldapsearch wall | RSS / ldapsearch | wall / JSON | CPU / JSON |"
 echo "|---|---|---|---|---|---|---|---|---|---|"
 for group in bench-names8 bench-names32; do
-  read -r floor_rss floor_wall _ < <(measure ldapsearch -LLL -x -o ldif-wrap=no \
+  read -r floor_rss floor_wall _ < <(measure_median 1 ldapsearch -LLL -x -o ldif-wrap=no \
     -H "ldaps://127.0.0.1:$port" -D "$ZELK_LDAP_BINDDN" -w "$password" \
     -b ou=groups,ou=unix,ou=IDM,dc=example,dc=org "(cn=$group)" \
     objectClass cn dn createTimestamp modifyTimestamp description memberUid)
   for form in JSON table; do
     args=(members "$group")
     [ "$form" = JSON ] && args=(--json "${args[@]}")
-    read -r rss wall cpu < <(measure "$tool" "${args[@]}")
-    if [ -n "$reference" ]; then
-      mine=$("$tool" "${args[@]}" | sha256sum)
-      theirs=$("$reference" "${args[@]}" | sha256sum)
-      [ "$mine" = "$theirs" ] || { echo "$group $form: the reports differ" >&2; exit 1; }
-    fi
+    read -r rss wall cpu < <(measure_median 1 "$tool" "${args[@]}")
+    expect_reference_report "$group $form" "${args[@]}"
     if [ "$form" = JSON ]; then json_wall=$wall json_cpu=$cpu; fi
     ratios=$(awk -v a="$rss" -v b="$floor_rss" -v w="$wall" -v c="$cpu" -v jw="$json_wall" \
       -v jc="$json_cpu" 'BEGIN { printf "%.2f | %.2f | %.2f", a / b, w / jw, c / jc }')

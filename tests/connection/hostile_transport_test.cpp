@@ -63,7 +63,9 @@ TEST(HostileTransportTest, ClaimOfExactlyTheLimitIsAwaited) {
                 "LDAP Result Code 85 \"LDAP timeout while waiting for a response from the "
                 "server\": no answer from the server for 2 seconds\n");
   EXPECT_EQ(run.result.status, 1);
-  if (testsupport::kMemoryFiguresHold) EXPECT_LT(run.result.max_rss_kib, kMaxRssKib);
+  if (testsupport::kMemoryFiguresHold) {
+    EXPECT_LT(run.result.max_rss_kib, kMaxRssKib);
+  }
 }
 
 // Memory the client cannot get for an answer is named as such, not as a lost connection: the

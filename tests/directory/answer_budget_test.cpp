@@ -38,7 +38,9 @@ TEST(HostileBudgetTest, HugeGroupsStopAtTheMemberNamesBudget) {
   EXPECT_EQ(run.result.out, "");
   EXPECT_EQ(run.result.status, 1);
   // The abandon goes out, but the server, busy sending the other groups, never reads it.
-  if (testsupport::kMemoryFiguresHold) EXPECT_LT(run.result.max_rss_kib, kPeakBoundKib);
+  if (testsupport::kMemoryFiguresHold) {
+    EXPECT_LT(run.result.max_rss_kib, kPeakBoundKib);
+  }
 }
 
 // A directory that caps unpaged answers, then sends pages that never end, each with a fresh
@@ -62,7 +64,9 @@ TEST(HostileBudgetTest, EndlessPagesStopAtTheAnswersBudget) {
   EXPECT_EQ(run.requests, (std::vector<std::string>{"bind", "search", "search", "search",
                                                     "search", "search", "search", "search",
                                                     "abandon"}));
-  if (testsupport::kMemoryFiguresHold) EXPECT_LT(run.result.max_rss_kib, kPeakBoundKib);
+  if (testsupport::kMemoryFiguresHold) {
+    EXPECT_LT(run.result.max_rss_kib, kPeakBoundKib);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/directory_settings.hpp"
 #include "support/paging_directory.hpp"
 #include "support/run_program.hpp"
 #include "support/slapd_server.hpp"
@@ -22,13 +23,9 @@ TEST(SlapdLimitsTest, ReportsEqualThoseWithoutLimits) {
 
   auto run = [&](const std::vector<std::string>& args, const std::string& dn,
                  const std::string& password) {
-    auto env = testsupport::BaseEnvironment();
+    auto env = testsupport::LoopbackServerSettings(server.ca_file(), server.port(), dn, password);
+    env.merge(testsupport::BaseEnvironment());
     env["HOME"] = files.path();
-    env["LDAPTLS_CACERT"] = server.ca_file();
-    env["ZELK_LDAP_SERVER"] = "127.0.0.1";
-    env["ZELK_LDAP_SERVER_PORT"] = std::to_string(server.port());
-    env["ZELK_LDAP_BINDDN"] = dn;
-    env["ZELK_LDAP_BINDPASS"] = password;
     return testsupport::RunZelk(args, env);
   };
   for (const auto& args : testsupport::PagedReportCommands()) {

@@ -35,13 +35,9 @@ class DirectoryServerTest : public testing::Test {
   ProgramResult Run(const DirsrvServer& server, const std::vector<std::string>& args,
                     const std::string& dn = testsupport::kQueryDN,
                     const std::string& password = testsupport::kQueryPassword) const {
-    auto env = testsupport::BaseEnvironment();
+    auto env = testsupport::LoopbackServerSettings(server.ca_file(), server.port(), dn, password);
+    env.merge(testsupport::BaseEnvironment());
     env["HOME"] = home_.path();
-    env["LDAPTLS_CACERT"] = server.ca_file();
-    env["ZELK_LDAP_SERVER"] = "127.0.0.1";
-    env["ZELK_LDAP_SERVER_PORT"] = std::to_string(server.port());
-    env["ZELK_LDAP_BINDDN"] = dn;
-    env["ZELK_LDAP_BINDPASS"] = password;
     return testsupport::RunZelk(args, env);
   }
 

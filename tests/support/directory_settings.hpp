@@ -9,6 +9,11 @@
 
 namespace testsupport {
 
+// The server, port, bind DN, password and CA variables that make the binary bind as `dn` to a
+// server on 127.0.0.1 `port` whose certificate the CA file `ca_file` signed.
+Environment LoopbackServerSettings(const std::string& ca_file, int port, const std::string& dn,
+                                   const std::string& password);
+
 // The server, port, bind DN, password and CA variables that make the binary bind to the test
 // directory on 127.0.0.1 as `dn`; `port` replaces the directory's port when not 0. Starts the
 // test directory; throws std::runtime_error when it does not come up.
