@@ -15,5 +15,16 @@ if(GIT_FOUND)
   endif()
 endif()
 set(ZELK_BUILT_BY "cmake")
-configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/build_info.hpp.in
-               ${CMAKE_CURRENT_BINARY_DIR}/generated/build_info.hpp @ONLY)
+# Without SOURCE_DATE_EPOCH, configuring the same revision again keeps the build time it
+# wrote first: a new time would rewrite the header and rebuild the program for nothing each
+# time the build folder is configured (the demo and the tests configure build/ alike).
+set(zelk_build_info ${CMAKE_CURRENT_BINARY_DIR}/generated/build_info.hpp)
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND EXISTS ${zelk_build_info})
+  file(READ ${zelk_build_info} zelk_written_info)
+  if(zelk_written_info MATCHES "kVersion = \"${ZELK_VERSION}\";"
+     AND zelk_written_info MATCHES "kCommit = \"${ZELK_COMMIT}\";"
+     AND zelk_written_info MATCHES "kDate = \"([0-9T:Z-]+)\";")
+    set(ZELK_BUILD_DATE "${CMAKE_MATCH_1}")
+  endif()
+endif()
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/build_info.hpp.in ${zelk_build_info} @ONLY)
