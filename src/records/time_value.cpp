@@ -34,7 +34,7 @@ ClockReading Unconvertible(const TimeValue& t) {
 }  // namespace
 
 ClockReading ReadLocalClock(const TimeValue& t) {
-  tzset();
+  // localtime_r reads TZ on its first call; the zone stays what it was for the whole run.
   const std::time_t seconds = static_cast<std::time_t>(t.unix_seconds);
   std::tm tm{};
   if (localtime_r(&seconds, &tm) == nullptr) return Unconvertible(t);

@@ -1,8 +1,9 @@
-// Relative ages with printf's round-half-even fixed-point formats, and local clock readings.
+// Relative ages with printf's round-half-even fixed-point formats, and local clock readings,
+// written straight into the stamp's text: a report formats one per row.
 #include "report/time_stamp.hpp"
 
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 
 namespace {
@@ -30,42 +31,128 @@ double InUnits(std::int64_t age, std::int64_t unit) {
          static_cast<double>(age % unit) / static_cast<double>(unit);
 }
 
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  char buffer[128];
-  const int length = std::snprintf(buffer, sizeof buffer, format, args...);
-  return std::string(buffer, static_cast<std::size_t>(length));
+// Appends what printf's "%<width>.<decimals>f" prints: both write the exact binary value
+// rounded half to even, and to_chars spares parsing a format per stamp. An age's value has at
+// most twenty digits.
+void AppendFixed(std::string& out, double value, int decimals, std::size_t width) {
+  char digits[64];
+  const auto written =
+      std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+  const auto length = static_cast<std::size_t>(written.ptr - digits);
+  if (length < width) out.append(width - length, ' ');
+  out.append(digits, length);
 }
 
-std::string RelativeAge(std::int64_t age) {
+// Appends what printf's "%0<width>lld" prints: the sign, then the magnitude's digits, with
+// zeros before them up to `width` characters in all.
+void AppendZeroPadded(std::string& out, std::int64_t value, std::size_t width) {
+  char digits[24];
+  const std::uint64_t magnitude =
+      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  const auto written = std::to_chars(digits, digits + sizeof digits, magnitude);
+  const auto length = static_cast<std::size_t>(written.ptr - digits) + (value < 0 ? 1 : 0);
+  if (value < 0) out += '-';
+  if (length < width) out.append(width - length, '0');
+  out.append(digits, written.ptr);
+}
+
+void AppendRelativeAge(std::string& out, std::int64_t age) {
   const double seconds = InUnits(age, kSecond);
-  if (seconds < 60) return Format("%4.0f seconds ago", seconds);
+  if (seconds < 60) {
+    AppendFixed(out, seconds, 0, 4);
+    out += " seconds ago";
+    return;
+  }
   const double hours = InUnits(age, kHour);
-  if (hours < 1) return Format("%4.0f minutes ago", InUnits(age, kMinute));
-  if (hours < 24) return Format("%4.1f hours ago", hours);
-  if (hours < 744) return Format("%4.1f days ago", hours / 24);
-  return Format("%4.1f years ago  ", hours / 24 / 365);
+  if (hours < 1) {
+    AppendFixed(out, InUnits(age, kMinute), 0, 4);
+    out += " minutes ago";
+  } else if (hours < 24) {
+    AppendFixed(out, hours, 1, 4);
+    out += " hours ago";
+  } else if (hours < 744) {
+    AppendFixed(out, hours / 24, 1, 4);
+    out += " days ago";
+  } else {
+    AppendFixed(out, hours / 24 / 365, 1, 4);
+    out += " years ago  ";
+  }
+}
+
+// Writes `value` (0 to 99) as two digits at `at`.
+void PutTwoDigits(char* at, int value) {
+  at[0] = static_cast<char>('0' + value / 10);
+  at[1] = static_cast<char>('0' + value % 10);
+}
+
+bool TwoDigits(int value) { return value >= 0 && value <= 99; }
+
+void AppendDateAndTime(std::string& out, const ClockReading& reading) {
+  AppendZeroPadded(out, reading.year, 4);
+  out += '-';
+  AppendZeroPadded(out, reading.month, 2);
+  out += '-';
+  AppendZeroPadded(out, reading.day, 2);
+  out += ' ';
+  AppendZeroPadded(out, reading.hour, 2);
+  out += ':';
+  AppendZeroPadded(out, reading.minute, 2);
+  out += ':';
+  AppendZeroPadded(out, reading.second, 2);
+  out += ' ';
+}
+
+void AppendZone(std::string& out, const ClockReading& reading) {
+  if (!reading.abbreviation.empty()) {
+    out += reading.abbreviation;
+    return;
+  }
+  const std::int64_t offset_minutes = reading.offset_seconds / 60;
+  const std::int64_t magnitude = offset_minutes < 0 ? -offset_minutes : offset_minutes;
+  out += offset_minutes < 0 ? '-' : '+';
+  AppendZeroPadded(out, magnitude / 60, 2);
+  AppendZeroPadded(out, magnitude % 60, 2);
+}
+
+void AppendLocalTime(std::string& out, const ClockReading& reading) {
+  // The readings of the years 0 to 9999, the only ones a directory's time stamps give, in one
+  // piece; AppendDateAndTime writes the same characters for any reading.
+  if (reading.year >= 0 && reading.year <= 9999 && TwoDigits(reading.month) &&
+      TwoDigits(reading.day) && TwoDigits(reading.hour) && TwoDigits(reading.minute) &&
+      TwoDigits(reading.second)) {
+    char text[] = "YYYY-MM-DD hh:mm:ss ";
+    const auto year = static_cast<int>(reading.year);
+    PutTwoDigits(text, year / 100);
+    PutTwoDigits(text + 2, year % 100);
+    PutTwoDigits(text + 5, reading.month);
+    PutTwoDigits(text + 8, reading.day);
+    PutTwoDigits(text + 11, reading.hour);
+    PutTwoDigits(text + 14, reading.minute);
+    PutTwoDigits(text + 17, reading.second);
+    out.append(text, sizeof text - 1);
+  } else {
+    AppendDateAndTime(out, reading);
+  }
+  AppendZone(out, reading);
 }
 
 }  // namespace
 
 std::string FormatLocalTime(const ClockReading& reading) {
-  std::string zone = reading.abbreviation;
-  if (zone.empty()) {
-    const std::int64_t offset_minutes = reading.offset_seconds / 60;
-    const std::int64_t magnitude = offset_minutes < 0 ? -offset_minutes : offset_minutes;
-    zone = Format("%c%02lld%02lld", offset_minutes < 0 ? '-' : '+',
-                  static_cast<long long>(magnitude / 60), static_cast<long long>(magnitude % 60));
-  }
-  return Format("%04lld-%02d-%02d %02d:%02d:%02d ", static_cast<long long>(reading.year),
-                reading.month, reading.day, reading.hour, reading.minute, reading.second) +
-         zone;
+  std::string text;
+  AppendLocalTime(text, reading);
+  return text;
 }
 
 std::string FormatTimeStamp(const std::optional<TimeValue>& t, const Clock& clock) {
   if (!t) return "\u2205";
-  return RelativeAge(AgeNanoseconds(clock.Now(), *t)) + " (" + FormatLocalTime(ReadLocalClock(*t)) +
-         ")";
+  std::string text;
+  text.reserve(48);  // "   3 minutes ago (2025-03-01 08:30:00 CEST)" and the years' two spaces
+  AppendRelativeAge(text, AgeNanoseconds(clock.Now(), *t));
+  text += " (";
+  AppendLocalTime(text, ReadLocalClock(*t));
+  text += ')';
+  return text;
 }
 
 std::string FormatTimeStamp(const std::optional<TimeValue>& t) {

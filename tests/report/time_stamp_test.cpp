@@ -102,6 +102,11 @@ TEST(FormatTimeStampTest, ZoneWithoutAbbreviationShowsItsOffset) {
   reading.year = 0;
   reading.offset_seconds = 0;
   EXPECT_EQ(FormatLocalTime(reading), "0000-03-01 04:00:00 +0000");
+  // Years outside 0 to 9999 keep printf's "%04lld": the sign counts, no digit is cut.
+  reading.year = -5;
+  EXPECT_EQ(FormatLocalTime(reading), "-005-03-01 04:00:00 +0000");
+  reading.year = 292277026596;
+  EXPECT_EQ(FormatLocalTime(reading), "292277026596-03-01 04:00:00 +0000");
 }
 
 }  // namespace
