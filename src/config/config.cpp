@@ -79,8 +79,9 @@ void CheckConfig(const Config& config) {
   if (config.BindDN.empty()) LogFatal("Please specify a bind DN.");
   if (config.BindPassword.empty()) LogFatal("Please specify a password.");
   if (!config.EmptyStringIndicator.empty()) {
-    StringReplacer = [](std::string_view text) {
-      return text.empty() ? GlobalConfig().EmptyStringIndicator : std::string(text);
+    StringReplacer = [](std::string text) {
+      if (text.empty()) return GlobalConfig().EmptyStringIndicator;
+      return text;
     };
   }
 }

@@ -7,18 +7,25 @@
 #include "text/lines.hpp"
 #include "text/utf8.hpp"
 
-std::string FillFormat(std::string_view format, const std::vector<std::string>& values) {
+std::string FillFormat(std::string_view format, const std::vector<std::string>& values,
+                       const ValueAppender& append) {
   std::string filled;
-  std::size_t next = 0;
-  for (std::size_t pos = 0; pos < format.size(); ++pos) {
-    if (format.substr(pos, 2) == "%s" && next < values.size()) {
-      filled += values[next++];
-      ++pos;
-    } else {
-      filled += format[pos];
-    }
+  std::size_t pos = 0;
+  for (const std::string& value : values) {
+    const std::size_t mark = format.find("%s", pos);
+    if (mark == std::string_view::npos) break;
+    filled.append(format, pos, mark - pos);
+    append(filled, value);
+    pos = mark + 2;
   }
+  filled.append(format, pos);
   return filled;
+}
+
+std::string FillFormat(std::string_view format, const std::vector<std::string>& values) {
+  return FillFormat(format, values, [](std::string& line, std::string_view value) {
+    line += value;
+  });
 }
 
 namespace {
@@ -69,20 +76,60 @@ void AlignedTable::RecentTexts::Remember(std::string_view text, std::size_t widt
 }
 
 AlignedTable::AlignedTable(std::vector<std::string> headings)
-    : headings_(std::move(headings)),
-      width_(CodePointCount),
-      widest_(headings_.size(), 0),
-      recent_(headings_.size()) {}
-
-void AlignedTable::SetGap(std::size_t gap) { gap_ = gap; }
-
-void AlignedTable::SetHeadingFormatter(HeadingFormatter formatter) {
-  heading_formatter_ = std::move(formatter);
+    : widest_(headings.size(), 0), recent_(headings.size()) {
+  auto columns = std::make_shared<Columns>();
+  columns->headings = std::move(headings);
+  columns->width = CodePointCount;
+  columns->MeasureHeadings();
+  columns_ = std::move(columns);
 }
 
-void AlignedTable::SetWidthFunction(WidthFunction width) { width_ = std::move(width); }
+AlignedTable AlignedTable::SameColumns() const {
+  AlignedTable table(*this);
+  table.widest_.assign(widest_.size(), 0);
+  table.recent_.assign(recent_.size(), RecentTexts{});
+  table.blocks_.clear();
+  table.rows_ = 0;
+  return table;
+}
 
-void AlignedTable::SetSeparator(std::string separator) { separator_ = std::move(separator); }
+void AlignedTable::ChangeColumns(const std::function<void(Columns&)>& change) {
+  auto columns = std::make_shared<Columns>(*columns_);
+  change(*columns);
+  columns->MeasureHeadings();
+  columns_ = std::move(columns);
+}
+
+void AlignedTable::SetGap(std::size_t gap) {
+  ChangeColumns([&](Columns& columns) { columns.gap = gap; });
+}
+
+void AlignedTable::SetHeadingFormatter(HeadingFormatter formatter) {
+  ChangeColumns([&](Columns& columns) { columns.heading_formatter = std::move(formatter); });
+}
+
+void AlignedTable::SetWidthFunction(WidthFunction width) {
+  ChangeColumns([&](Columns& columns) { columns.width = std::move(width); });
+}
+
+void AlignedTable::SetSeparator(std::string separator) {
+  ChangeColumns([&](Columns& columns) { columns.separator = std::move(separator); });
+}
+
+void AlignedTable::Columns::MeasureHeadings() {
+  heading_widths.clear();
+  for (const std::string& heading : headings) heading_widths.push_back(width(heading));
+  separator_runs.clear();
+  separator_run_widths.clear();
+  if (separator.empty()) return;
+  // A zero-width separator would divide by zero; it repeats as if it were one column wide.
+  const std::size_t separator_width = std::max<std::size_t>(1, width(separator));
+  for (const std::size_t heading_width : heading_widths) {
+    std::string& run = separator_runs.emplace_back();
+    for (std::size_t k = heading_width / separator_width; k > 0; --k) run += separator;
+    separator_run_widths.push_back(width(run));
+  }
+}
 
 void AlignedTable::AddCell(std::string& block, std::size_t column, std::string_view cell) {
   RecentTexts& recent = recent_[column];
@@ -90,7 +137,7 @@ void AlignedTable::AddCell(std::string& block, std::size_t column, std::string_v
     AppendNumber(block, slot);
     return;
   }
-  const std::size_t width = width_(cell);
+  const std::size_t width = columns_->width(cell);
   widest_[column] = std::max(widest_[column], width);
   AppendNumber(block, RecentTexts::kSlots + cell.size());
   AppendNumber(block, width);
@@ -99,7 +146,8 @@ void AlignedTable::AddCell(std::string& block, std::size_t column, std::string_v
 }
 
 void AlignedTable::AddRow(const std::vector<std::string>& values) {
-  const std::size_t given = std::min(values.size(), headings_.size());
+  const std::size_t columns = columns_->headings.size();
+  const std::size_t given = std::min(values.size(), columns);
   std::size_t height = 1;
   for (std::size_t j = 0; j < given; ++j) {
     height = std::max<std::size_t>(height, std::ranges::count(values[j], '\n') + 1);
@@ -116,7 +164,7 @@ void AlignedTable::AddRow(const std::vector<std::string>& values) {
     };
     // The row's most bytes: each cell's, and two numbers of at most ten bytes.
     std::size_t most = 0;
-    for (std::size_t j = 0; j < headings_.size(); ++j) most += cell(j).size() + 20;
+    for (std::size_t j = 0; j < columns; ++j) most += cell(j).size() + 20;
     if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < most) {
       const std::size_t grown = blocks_.empty() ? kFirstBlockBytes
                                                 : std::min(2 * blocks_.back().capacity(),
@@ -125,7 +173,8 @@ void AlignedTable::AddRow(const std::vector<std::string>& values) {
     }
     // The block never grows past its room, so the recent slots' views of it stay valid.
     std::string& block = blocks_.back();
-    for (std::size_t j = 0; j < headings_.size(); ++j) AddCell(block, j, cell(j));
+    for (std::size_t j = 0; j < columns; ++j) AddCell(block, j, cell(j));
+    ++rows_;
   }
 }
 
@@ -136,40 +185,43 @@ std::string AlignedTable::Text() const {
 }
 
 void AlignedTable::Write(const TextSink& sink) const {
+  const Columns& columns = *columns_;
+  const std::size_t count = columns.headings.size();
   std::string format;
-  for (std::size_t j = 0; j < headings_.size(); ++j) format += "%s";
+  for (std::size_t j = 0; j < count; ++j) format += "%s";
   format += '\n';
 
   std::vector<std::size_t> widths;
-  for (std::size_t j = 0; j < headings_.size(); ++j) {
-    widths.push_back(std::max(width_(headings_[j]), widest_[j]) + gap_);
+  std::size_t line_width = 1;
+  for (std::size_t j = 0; j < count; ++j) {
+    widths.push_back(std::max(columns.heading_widths[j], widest_[j]) + columns.gap);
+    line_width += widths.back();
   }
   auto heading_line = [&](const std::vector<std::string>& cells) {
-    return heading_formatter_ ? heading_formatter_(format, cells) : FillFormat(format, cells);
+    return columns.heading_formatter ? columns.heading_formatter(format, cells)
+                                     : FillFormat(format, cells);
   };
-  std::vector<std::string> cells(headings_.size());
-  for (std::size_t j = 0; j < headings_.size(); ++j) {
-    cells[j].clear();
-    AppendFilled(cells[j], headings_[j], width_(headings_[j]), widths[j]);
+  std::vector<std::string> cells(count);
+  for (std::size_t j = 0; j < count; ++j) {
+    AppendFilled(cells[j], columns.headings[j], columns.heading_widths[j], widths[j]);
   }
   std::string out = heading_line(cells);
 
-  if (!separator_.empty()) {
-    // A zero-width separator would divide by zero; it repeats as if it were one column wide.
-    const std::size_t separator_width = std::max<std::size_t>(1, width_(separator_));
-    for (std::size_t j = 0; j < headings_.size(); ++j) {
-      std::string run;
-      for (std::size_t k = width_(headings_[j]) / separator_width; k > 0; --k) run += separator_;
+  if (!columns.separator.empty()) {
+    for (std::size_t j = 0; j < count; ++j) {
       cells[j].clear();
-      AppendFilled(cells[j], run, width_(run), widths[j]);
+      AppendFilled(cells[j], columns.separator_runs[j], columns.separator_run_widths[j],
+                   widths[j]);
     }
     out += heading_line(cells);
   }
+  // Room for the rows at one byte a column, up to the size of a piece.
+  out.reserve(out.size() + std::min(kPieceBytes, rows_ * line_width));
 
-  std::vector<RecentTexts> recent(headings_.size());
+  std::vector<RecentTexts> recent(count);
   for (const std::string& block : blocks_) {
     for (std::size_t pos = 0; pos < block.size();) {
-      for (std::size_t j = 0; j < headings_.size(); ++j) {
+      for (std::size_t j = 0; j < count; ++j) {
         const std::size_t head = ReadNumber(block, pos);
         if (head < RecentTexts::kSlots) {
           AppendFilled(out, recent[j].texts[head], recent[j].widths[head], widths[j]);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +20,25 @@ using TextSink = std::function<void(std::string_view piece)>;
 using HeadingFormatter =
     std::function<std::string(std::string_view format, const std::vector<std::string>& cells)>;
 
-// Returns `format` with each "%s" replaced by the next value, inserted verbatim. Never fails.
+// Appends one value of a format to the line being filled.
+using ValueAppender = std::function<void(std::string& line, std::string_view value)>;
+
+// Returns `format` with each "%s" replaced by the next value, inserted verbatim, or as
+// `append` writes it. Never fails.
 std::string FillFormat(std::string_view format, const std::vector<std::string>& values);
+std::string FillFormat(std::string_view format, const std::vector<std::string>& values,
+                       const ValueAppender& append);
 
 class AlignedTable {
  public:
   // A table with these column headings, gap 0, code point widths and no separator row.
   explicit AlignedTable(std::vector<std::string> headings);
+  AlignedTable(AlignedTable&&) noexcept = default;
+  AlignedTable& operator=(AlignedTable&&) noexcept = default;
+
+  // Returns a table without rows, of the same columns and settings, its headings already
+  // measured: a report of many tables sets one up and takes each table from it.
+  AlignedTable SameColumns() const;
 
   // Spaces added to the widest cell of each column.
   void SetGap(std::size_t gap);
@@ -47,6 +60,23 @@ class AlignedTable {
   void Write(const TextSink& sink) const;
 
  private:
+  // The headings and settings, with the headings measured and the separator runs under them
+  // made once; every table taken from one set-up shares them.
+  struct Columns {
+    std::vector<std::string> headings;
+    std::size_t gap = 0;
+    HeadingFormatter heading_formatter;
+    WidthFunction width;
+    std::string separator;
+    std::vector<std::size_t> heading_widths;
+    // Under each heading, the separator repeated as often as the heading's width allows, and
+    // the run's width; empty without a separator.
+    std::vector<std::string> separator_runs;
+    std::vector<std::size_t> separator_run_widths;
+
+    void MeasureHeadings();
+  };
+
   // The last few texts of a column, in the order they were first stored: a cell equal to one
   // of them is stored as its slot's number, so a text that fills most rows of a column (an empty
   // cell, a placeholder's display name, a time stamp) costs one byte a row. The slots view the
@@ -62,14 +92,18 @@ class AlignedTable {
     // Keeps `text` in the next slot, replacing the oldest.
     void Remember(std::string_view text, std::size_t width);
   };
+
+  // A copy would keep views of the rows of the table it copies; SameColumns copies the rest.
+  AlignedTable(const AlignedTable&) = default;
+  AlignedTable& operator=(const AlignedTable&) = delete;
+
+  // Applies `change` to a copy of the columns, which this table alone then holds, and measures
+  // the headings again.
+  void ChangeColumns(const std::function<void(Columns&)>& change);
   // Encodes `cell` of `column` at the end of `block`, whose room suffices.
   void AddCell(std::string& block, std::size_t column, std::string_view cell);
 
-  std::vector<std::string> headings_;
-  std::size_t gap_ = 0;
-  HeadingFormatter heading_formatter_;
-  WidthFunction width_;
-  std::string separator_;
+  std::shared_ptr<const Columns> columns_;
   // The widest cell of each column so far, kept as rows are added.
   std::vector<std::size_t> widest_;
   std::vector<RecentTexts> recent_;
@@ -78,4 +112,5 @@ class AlignedTable {
   // (numbers in seven-bit groups). The rows lie in blocks that double up to a megabyte, a row
   // whole in one, so a table of a few rows stays small and growing one never copies it.
   std::vector<std::string> blocks_;
+  std::size_t rows_ = 0;  // physical rows, for the room the written lines take
 };

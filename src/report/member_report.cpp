@@ -17,8 +17,7 @@ std::string HeadingText(const Group& group, std::size_t members, const ReportToo
   heading += renderer.Render(GroupTitleStyle, EscapeControlCharacters(group.CN));
   heading += " (";
   {
-    std::string description = EscapeControlCharacters(group.Description);
-    description = StringReplacer(description);
+    std::string description = StringReplacer(EscapeControlCharacters(group.Description));
     heading += renderer.Render(GroupTitleStyle, description);
   }
   heading += ") ";
@@ -44,18 +43,26 @@ std::vector<std::string> MemberRow(const User& member, const ReportTools& tools)
 
 }  // namespace
 
+namespace {
+
+// The member table every group starts from.
+AlignedTable MemberTable(Renderer& renderer) {
+  AlignedTable table({"Account", "Displayname", "E-Mail", "Last Modification"});
+  table.SetGap(3);
+  table.SetHeadingFormatter(StyledHeadingFormatter(renderer));
+  table.SetWidthFunction(VisibleWidth);
+  table.SetSeparator("\u2500");
+  return table;
+}
+
+}  // namespace
+
 PrettyGroupsWithMembersReport::PrettyGroupsWithMembersReport(ReportTools tools)
-    : tools_(tools) {}
+    : tools_(tools), member_table_(MemberTable(tools_.renderer)) {}
 
 void PrettyGroupsWithMembersReport::BeginGroup(const Group& group, std::size_t members) {
   if (groups_.empty()) tools_.renderer.Decide();  // any terminal query before the first row
-  groups_.push_back({HeadingText(group, members, tools_), members,
-                     AlignedTable({"Account", "Displayname", "E-Mail", "Last Modification"})});
-  AlignedTable& table = groups_.back().table;
-  table.SetGap(3);
-  table.SetHeadingFormatter(StyledHeadingFormatter(tools_.renderer));
-  table.SetWidthFunction(VisibleWidth);
-  table.SetSeparator("\u2500");
+  groups_.push_back({HeadingText(group, members, tools_), members, member_table_.SameColumns()});
 }
 
 void PrettyGroupsWithMembersReport::Member(const User& member) {

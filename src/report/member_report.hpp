@@ -34,5 +34,6 @@ class PrettyGroupsWithMembersReport final : public GroupsWithMembersSink {
     AlignedTable table;
   };
   ReportTools tools_;
+  AlignedTable member_table_;     // set up once, each group's table taken from it
   std::deque<HeldGroup> groups_;  // never moved as it grows
 };

@@ -21,6 +21,15 @@ std::string Renderer::Render(const Style& style, std::string_view text) {
   return RenderStyled(style, text, *depth_, dark_.value_or(true));
 }
 
+void Renderer::AppendRendered(std::string& out, const Style& style, std::string_view text) {
+  Decide();
+  if (*depth_ == ColorDepth::None && !HasLineBreaksOrTabs(text)) {
+    out += text;
+    return;
+  }
+  out += RenderStyled(style, text, *depth_, dark_.value_or(true));
+}
+
 Renderer& StdoutRenderer() {
   static Renderer renderer(
       [] { return DecideColorDepth(ProcessEnvironment, IsTerminal(1)); },

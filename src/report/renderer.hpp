@@ -16,6 +16,8 @@ class Renderer {
   // Returns `text` rendered with `style` (see RenderStyled). The first call decides the depth
   // and, unless the depth is None, the background. Never fails.
   std::string Render(const Style& style, std::string_view text);
+  // Appends what Render returns to `out`; a plain single line is appended without a copy.
+  void AppendRendered(std::string& out, const Style& style, std::string_view text);
 
   // Decides depth and background now, as the first Render would; a report written in pieces
   // calls it before its first piece, so that the terminal query comes before the report.

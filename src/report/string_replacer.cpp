@@ -1,6 +1,6 @@
 // Holds the replacement hook and its identity value.
 #include "report/string_replacer.hpp"
 
-std::string NOPStringReplacer(std::string_view text) { return std::string(text); }
+std::string NOPStringReplacer(std::string text) { return text; }
 
 StringReplacerFunction StringReplacer = NOPStringReplacer;

@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
-using StringReplacerFunction = std::function<std::string(std::string_view)>;
+// Takes the text by value, so that a text passed on unchanged is moved, never copied.
+using StringReplacerFunction = std::function<std::string(std::string)>;
 
 // Returns `text` unchanged; the hook's initial value.
-std::string NOPStringReplacer(std::string_view text);
+std::string NOPStringReplacer(std::string text);
 
 // The current hook; CheckConfig replaces it at most once, before any printing.
 extern StringReplacerFunction StringReplacer;

@@ -58,10 +58,15 @@ std::string StyleParameters(const Style& style, ColorDepth depth, bool dark_back
   return (style.bold ? "1;" : "") + ColorParameters(color, depth);
 }
 
+bool HasLineBreaksOrTabs(std::string_view text) {
+  // One pass over the text: find_first_of would search the three characters once per byte.
+  return std::ranges::any_of(text, [](char c) { return c == '\t' || c == '\r' || c == '\n'; });
+}
+
 std::string RenderStyled(const Style& style, std::string_view text, ColorDepth depth,
                          bool dark_background) {
   // A single line without tabs or CRs, as nearly every cell, is only wrapped.
-  if (text.find_first_of("\t\r\n") == std::string_view::npos) {
+  if (!HasLineBreaksOrTabs(text)) {
     if (depth == ColorDepth::None) return std::string(text);
     std::string rendered = "\x1b[" + StyleParameters(style, depth, dark_background) + "m";
     rendered += text;
@@ -71,7 +76,7 @@ std::string RenderStyled(const Style& style, std::string_view text, ColorDepth d
   // Only a text with a tab or a CR needs a normalised copy; a long one is not copied for nothing.
   std::string normalized_copy;
   std::string_view normalized = text;
-  if (text.find_first_of("\t\r") != std::string_view::npos) {
+  if (std::ranges::any_of(text, [](char c) { return c == '\t' || c == '\r'; })) {
     normalized_copy = NormalizeLineEnds(text);
     normalized = normalized_copy;
   }

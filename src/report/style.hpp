@@ -36,6 +36,9 @@ extern const Style MissingAccountStyle;  // name and display name of placeholder
 // ColorDepth::None. Never fails.
 std::string StyleParameters(const Style& style, ColorDepth depth, bool dark_background);
 
+// Tells whether `text` holds a tab, a CR or a LF, which rendering changes or splits at.
+bool HasLineBreaksOrTabs(std::string_view text);
+
 // Returns `text` rendered with `style`: tabs become four spaces and CR LF becomes LF; each line
 // is wrapped in its own start sequence and reset (unless `depth` is None); in multi-line text,
 // lines narrower than the widest get plain spaces appended after their reset. Never fails.

@@ -17,8 +17,8 @@ ReportTools StdoutReportTools() { return ReportTools{StdoutRenderer(), SystemClo
 
 HeadingFormatter StyledHeadingFormatter(Renderer& renderer) {
   return [&renderer](std::string_view format, const std::vector<std::string>& cells) {
-    std::vector<std::string> styled;
-    for (const std::string& cell : cells) styled.push_back(renderer.Render(TableHeaderStyle, cell));
-    return FillFormat(format, styled);
+    return FillFormat(format, cells, [&renderer](std::string& line, std::string_view cell) {
+      renderer.AppendRendered(line, TableHeaderStyle, cell);
+    });
   };
 }
