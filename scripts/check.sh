@@ -9,9 +9,11 @@
 # The slow tier (suites named Slow*: tests that wait out the tool's 60- and 120-second bounds)
 # takes little processor time, so it runs beside the sanitizer build and suite; its output is
 # shown when they end. The Debian 13 chroot is made and its packages installed (mostly
-# downloads) beside the first suite; it builds and runs its suites once the sanitizer suite and
-# the slow tier are done, beside fuzzing (one processor), the other names and the package test.
-# Its output is shown when it ends.
+# downloads) beside the first suite; it builds and runs its suites once that suite and the demo
+# are done, beside the sanitizer stage, whose suite mostly waits on servers, and what follows.
+# Its output is shown when it ends. The build with other names takes what it shares with build/
+# from the compiler cache: both are built with the cache's base folder at the project's root
+# and without the build folder in the cache's key.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 log=$(mktemp)
@@ -28,6 +30,7 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 status=0
 scripts/setup.sh  # debootstrap among them, before the Debian 13 stage starts
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 
 if [ "$(id -u)" -eq 0 ]; then
   exec 9>"$release_lock"
@@ -47,6 +50,7 @@ if [ "$(stat -c %Y build/zelk-ldap-query 2>/dev/null)" != "$built" ]; then
   echo "check.sh: FAIL: the demo configured build/ otherwise than the tests and rebuilt the program" >&2
   status=1
 fi
+[ -z "$release_stage" ] || flock -u 9
 (cd build && ctest --output-on-failure --parallel 2 --timeout 600 --tests-regex '^Slow') \
   >"$slow_log" 2>&1 &
 slow_tier=$!
@@ -54,7 +58,6 @@ scripts/sanitize.sh || status=$?
 wait "$slow_tier" || status=$?
 echo "== the slow tier of the optimised suite"
 cat "$slow_log"
-[ -z "$release_stage" ] || flock -u 9
 scripts/fuzz.sh 20 || status=$?
 scripts/other_names_test.sh || status=$?
 if [ "$(id -u)" -eq 0 ]; then

@@ -8,7 +8,9 @@
 # that configure refuses names that would break the program's strings, the manual page or the
 # package's control file.
 #   scripts/other_names_test.sh
-# Takes a few minutes on top of the build (which ccache shares with build/).
+# Takes a few minutes on top of the build. ccache shares that with build/ when both are built
+# with CCACHE_BASEDIR at the project's root and CCACHE_NOHASHDIR set, as scripts/check.sh does:
+# only the few files that hold the names compile again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -67,21 +69,16 @@ grep -qxF "set(CPACK_DEBIAN_PACKAGE_MAINTAINER \"$kContact\")" "$build/CPackConf
   fail "the package's configuration still holds a default name"
 
 # Every suite that runs lookups against a real slapd, which serves the test directories below
-# the configured components; only the help texts' test pins the default server name. The
-# connection tests that wait out the 60- and 120-second bounds (suites named Slow*) mostly wait,
-# so they run beside the others.
+# the configured components; only the help texts' test pins the default server name. They run
+# through CTest, two per processor as in scripts/test.sh, since most wait on servers; the
+# connection tests that wait out the 60- and 120-second bounds (suites named Slow*) pass their
+# waits beside the others.
 step "end-to-end tests against directories below $kDomainComponents"
-"$build/tests/connection_tests" --gtest_brief=1 --gtest_filter='Slow*' >"$home/slow.log" 2>&1 &
-slow_tests=$!
-trap 'kill "$slow_tests" 2>/dev/null || true; rm -rf "$home"' EXIT
-"$build/tests/connection_tests" --gtest_brief=1 --gtest_filter='-Slow*'
-"$build/tests/directory_tests" --gtest_brief=1
-"$build/tests/report_tests" --gtest_brief=1
-"$build/tests/app_tests" --gtest_brief=1 --gtest_filter='-HelpOutputTest.RootHelp*:HelpOutputTest.CommandHelp*'
-slow_status=0
-wait "$slow_tests" || slow_status=$?
-cat "$home/slow.log"
-[ "$slow_status" -eq 0 ] || fail "the connection tests named Slow* failed"
+(cd "$build" && ctest --output-on-failure --parallel "$(($(nproc) * 2))" --timeout 600 \
+  --label-regex '^(connection|directory|report|app)$' \
+  --exclude-regex '^HelpOutputTest\.(RootHelp|CommandHelp)') >"$home/tests.log" 2>&1 ||
+  { cat "$home/tests.log"; fail "the end-to-end tests failed"; }
+grep -E '^[0-9]+% tests passed' "$home/tests.log" >&2
 
 step "the manual page's examples, on the demo directory below $kDomainComponents"
 scripts/manual_examples_test.sh "$build/zelk-ldap-query" "$build/man/zelk-ldap-query.1"
