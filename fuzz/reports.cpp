@@ -97,9 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const testsupport::MembersSource source(with_members);
   std::string member_report;
   {
-    PrettyGroupsWithMembersReport report(tools);
+    PrettyGroupsWithMembersReport report(
+        tools, [&member_report](std::string_view piece) { member_report += piece; });
     source.Deliver(report);
-    report.Finish([&member_report](std::string_view piece) { member_report += piece; });
+    report.Finish();
   }
   fuzzcheck::RequireTerminalSafe(member_report, "member report", styled);
   fuzzcheck::RequireNoBidiControls(member_report, "bidi control in the member report");

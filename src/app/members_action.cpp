@@ -26,9 +26,9 @@ Result<void> MembersAction(const cli::Invocation& invocation, const Config& conf
   // The records go to the report one by one, so that no list of them all is ever made.
   switch (query_options.Format) {
     case OutputFormat::OutputPretty: {
-      PrettyGroupsWithMembersReport report(StdoutReportTools());
+      PrettyGroupsWithMembersReport report(StdoutReportTools(), WriteStandardOutput);
       found->Deliver(report);
-      report.Finish(WriteStandardOutput);
+      report.Finish();
       break;
     }
     case OutputFormat::OutputJSON:

@@ -10,6 +10,9 @@
 std::string FillFormat(std::string_view format, const std::vector<std::string>& values,
                        const ValueAppender& append) {
   std::string filled;
+  std::size_t room = format.size();
+  for (const std::string& value : values) room += value.size();
+  filled.reserve(room);  // what a plain line takes; a styled one grows once or twice more
   std::size_t pos = 0;
   for (const std::string& value : values) {
     const std::size_t mark = format.find("%s", pos);
@@ -117,6 +120,8 @@ void AlignedTable::SetSeparator(std::string separator) {
 }
 
 void AlignedTable::Columns::MeasureHeadings() {
+  last_widths.clear();
+  last_heading.clear();
   heading_widths.clear();
   for (const std::string& heading : headings) heading_widths.push_back(width(heading));
   separator_runs.clear();
@@ -145,7 +150,11 @@ void AlignedTable::AddCell(std::string& block, std::size_t column, std::string_v
   recent.Remember(std::string_view(block).substr(block.size() - cell.size()), width);
 }
 
-void AlignedTable::AddRow(const std::vector<std::string>& values) {
+void AlignedTable::AddRow(std::initializer_list<std::string> values) {
+  AddRow(std::span<const std::string>(values.begin(), values.size()));
+}
+
+void AlignedTable::AddRow(std::span<const std::string> values) {
   const std::size_t columns = columns_->headings.size();
   const std::size_t given = std::min(values.size(), columns);
   std::size_t height = 1;
@@ -184,37 +193,41 @@ std::string AlignedTable::Text() const {
   return text;
 }
 
+const std::string& AlignedTable::Columns::HeadingLines(
+    const std::vector<std::size_t>& widths) const {
+  if (widths == last_widths && !last_heading.empty()) return last_heading;
+  std::string format;
+  for (std::size_t j = 0; j < headings.size(); ++j) format += "%s";
+  format += '\n';
+  auto heading_line = [&](const std::vector<std::string>& cells) {
+    return heading_formatter ? heading_formatter(format, cells) : FillFormat(format, cells);
+  };
+  std::vector<std::string> cells(headings.size());
+  for (std::size_t j = 0; j < headings.size(); ++j) {
+    AppendFilled(cells[j], headings[j], heading_widths[j], widths[j]);
+  }
+  last_heading = heading_line(cells);
+  if (!separator.empty()) {
+    for (std::size_t j = 0; j < headings.size(); ++j) {
+      cells[j].clear();
+      AppendFilled(cells[j], separator_runs[j], separator_run_widths[j], widths[j]);
+    }
+    last_heading += heading_line(cells);
+  }
+  last_widths = widths;
+  return last_heading;
+}
+
 void AlignedTable::Write(const TextSink& sink) const {
   const Columns& columns = *columns_;
   const std::size_t count = columns.headings.size();
-  std::string format;
-  for (std::size_t j = 0; j < count; ++j) format += "%s";
-  format += '\n';
-
   std::vector<std::size_t> widths;
   std::size_t line_width = 1;
   for (std::size_t j = 0; j < count; ++j) {
     widths.push_back(std::max(columns.heading_widths[j], widest_[j]) + columns.gap);
     line_width += widths.back();
   }
-  auto heading_line = [&](const std::vector<std::string>& cells) {
-    return columns.heading_formatter ? columns.heading_formatter(format, cells)
-                                     : FillFormat(format, cells);
-  };
-  std::vector<std::string> cells(count);
-  for (std::size_t j = 0; j < count; ++j) {
-    AppendFilled(cells[j], columns.headings[j], columns.heading_widths[j], widths[j]);
-  }
-  std::string out = heading_line(cells);
-
-  if (!columns.separator.empty()) {
-    for (std::size_t j = 0; j < count; ++j) {
-      cells[j].clear();
-      AppendFilled(cells[j], columns.separator_runs[j], columns.separator_run_widths[j],
-                   widths[j]);
-    }
-    out += heading_line(cells);
-  }
+  std::string out = columns.HeadingLines(widths);
   // Room for the rows at one byte a column, up to the size of a piece.
   out.reserve(out.size() + std::min(kPieceBytes, rows_ * line_width));
 

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +53,8 @@ class AlignedTable {
 
   // Adds one physical row per line of the tallest value; a value without that line gives an
   // empty cell, and values beyond the last column are ignored. Each cell is measured once, here.
-  void AddRow(const std::vector<std::string>& values);
+  void AddRow(std::span<const std::string> values);
+  void AddRow(std::initializer_list<std::string> values);
 
   // Returns the heading line, the separator row if any, and every row, each cell filled with
   // spaces to its column's width (the widest cell or heading plus the gap). Never fails.
@@ -73,8 +76,14 @@ class AlignedTable {
     // the run's width; empty without a separator.
     std::vector<std::string> separator_runs;
     std::vector<std::size_t> separator_run_widths;
+    // The heading line and separator row last made, and the column widths they were made for:
+    // the tables of a report often share their widths, and formatting is the same every time.
+    mutable std::vector<std::size_t> last_widths;
+    mutable std::string last_heading;
 
     void MeasureHeadings();
+    // Returns the heading line and the separator row, if any, for these column widths.
+    const std::string& HeadingLines(const std::vector<std::size_t>& widths) const;
   };
 
   // The last few texts of a column, in the order they were first stored: a cell equal to one

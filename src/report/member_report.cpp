@@ -1,6 +1,9 @@
 // Prints each group with a heading line and an aligned table of its members.
 #include "report/member_report.hpp"
 
+#include <array>
+#include <utility>
+
 #include "records/placeholder_user.hpp"
 #include "report/string_replacer.hpp"
 #include "report/time_stamp.hpp"
@@ -28,7 +31,7 @@ std::string HeadingText(const Group& group, std::size_t members, const ReportToo
   return heading;
 }
 
-std::vector<std::string> MemberRow(const User& member, const ReportTools& tools) {
+std::array<std::string, 4> MemberRow(const User& member, const ReportTools& tools) {
   if (IsPlaceholderUser(member)) {
     return {tools.renderer.Render(MissingAccountStyle, EscapeControlCharacters(member.CN)),
             tools.renderer.Render(MissingAccountStyle,
@@ -57,31 +60,33 @@ AlignedTable MemberTable(Renderer& renderer) {
 
 }  // namespace
 
-PrettyGroupsWithMembersReport::PrettyGroupsWithMembersReport(ReportTools tools)
-    : tools_(tools), member_table_(MemberTable(tools_.renderer)) {}
+PrettyGroupsWithMembersReport::PrettyGroupsWithMembersReport(ReportTools tools, TextSink sink)
+    : tools_(tools), sink_(std::move(sink)), member_table_(MemberTable(tools_.renderer)) {}
 
 void PrettyGroupsWithMembersReport::BeginGroup(const Group& group, std::size_t members) {
-  if (groups_.empty()) tools_.renderer.Decide();  // any terminal query before the first row
-  groups_.push_back({HeadingText(group, members, tools_), members, member_table_.SameColumns()});
+  if (!begun_) {
+    tools_.renderer.Decide();  // any terminal query before the report's first byte
+    sink_("\n");
+    begun_ = true;
+  }
+  current_.emplace(HeadingText(group, members, tools_), members, member_table_.SameColumns());
 }
 
 void PrettyGroupsWithMembersReport::Member(const User& member) {
-  groups_.back().table.AddRow(MemberRow(member, tools_));
+  current_->table.AddRow(MemberRow(member, tools_));
 }
 
-void PrettyGroupsWithMembersReport::EndGroup() {}
-
-void PrettyGroupsWithMembersReport::Finish(const TextSink& sink) {
-  sink("\n");
-  for (HeldGroup& held : groups_) {
-    sink(held.heading);
-    held.heading = std::string();
-    held.table.Write(sink);
-    if (held.members == 0) {
-      sink(tools_.renderer.Render(NoticeStyle, "\nNo members found in this group.") + "\n");
-    }
-    sink("\n");
-    held.table = AlignedTable({});  // its rows are written: let them go
+void PrettyGroupsWithMembersReport::EndGroup() {
+  sink_(current_->heading);
+  current_->table.Write(sink_);
+  if (current_->members == 0) {
+    sink_(tools_.renderer.Render(NoticeStyle, "\nNo members found in this group.") + "\n");
   }
-  groups_.clear();
+  sink_("\n");
+  current_.reset();  // its rows are written: let them go
+}
+
+void PrettyGroupsWithMembersReport::Finish() {
+  if (!begun_) sink_("\n");
+  begun_ = true;
 }

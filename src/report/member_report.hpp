@@ -2,38 +2,43 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <optional>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "records/groups_with_members_sink.hpp"
 #include "records/records.hpp"
 #include "report/terminal_report.hpp"
 
-// The member report of a lookup, gathered as the lookup hands over its groups and members:
+// The member report of a lookup, written as the lookup hands over its groups and members:
 // each member becomes a row of its group's table at once (the rows must all be known for the
-// column widths) and no record is kept. Finish writes an empty line, then per group a styled
-// heading (name, description, member count, last modification), its member table with
-// placeholders set apart, a notice when it has no members, and an empty line; nothing is
-// written before. The renderer decides colours and background when the first group arrives.
+// column widths), and each group is written as it ends: per group a styled heading (name,
+// description, member count, last modification), its member table with placeholders set apart,
+// a notice when it has no members, and an empty line, after one empty line that opens the
+// report. Only one group's table is held at a time and no record is kept. The renderer decides
+// colours and background before the first byte.
 class PrettyGroupsWithMembersReport final : public GroupsWithMembersSink {
  public:
-  explicit PrettyGroupsWithMembersReport(ReportTools tools);
+  PrettyGroupsWithMembersReport(ReportTools tools, TextSink sink);
 
   void BeginGroup(const Group& group, std::size_t members) override;
   void Member(const User& member) override;
   void EndGroup() override;
 
-  // Hands the whole report to `sink` piece by piece, letting each table go once written.
-  void Finish(const TextSink& sink);
+  // Ends the report: a lookup that handed over no group still gets the opening empty line.
+  void Finish();
 
  private:
   struct HeldGroup {
+    HeldGroup(std::string text, std::size_t count, AlignedTable rows)
+        : heading(std::move(text)), members(count), table(std::move(rows)) {}
     std::string heading;  // rendered when the group arrives
     std::size_t members = 0;
     AlignedTable table;
   };
   ReportTools tools_;
-  AlignedTable member_table_;     // set up once, each group's table taken from it
-  std::deque<HeldGroup> groups_;  // never moved as it grows
+  TextSink sink_;
+  AlignedTable member_table_;  // set up once, each group's table taken from it
+  std::optional<HeldGroup> current_;
+  bool begun_ = false;
 };

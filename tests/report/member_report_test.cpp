@@ -65,10 +65,11 @@ class MemberReportTest : public ::testing::Test {
   std::string Text(const std::vector<GroupWithMembers>& groups,
                    ColorDepth depth = ColorDepth::None) {
     Renderer renderer([depth] { return depth; }, [] { return false; });
-    PrettyGroupsWithMembersReport report(ReportTools{renderer, clock_, 160});
-    testsupport::MembersSource(groups).Deliver(report);
     std::string text;
-    report.Finish([&text](std::string_view piece) { text += piece; });
+    PrettyGroupsWithMembersReport report(ReportTools{renderer, clock_, 160},
+                                         [&text](std::string_view piece) { text += piece; });
+    testsupport::MembersSource(groups).Deliver(report);
+    report.Finish();
     return text;
   }
   void TearDown() override {
