@@ -4,22 +4,17 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "report/clock_text.hpp"
+
 namespace {
 
 constexpr std::int64_t kSecondsPerDay = 24 * 60 * 60;
-
-// Appends `value` (not negative) as decimal digits, zero-padded to `width`.
-void AppendPadded(std::string& out, std::int64_t value, std::size_t width) {
-  const std::string digits = std::to_string(value);
-  if (digits.size() < width) out.append(width - digits.size(), '0');
-  out += digits;
-}
 
 // Appends ".", the nine-digit nanoseconds and drops their trailing zeros; nothing for zero.
 void AppendFraction(std::string& out, std::int32_t nanoseconds) {
   if (nanoseconds == 0) return;
   std::string fraction;
-  AppendPadded(fraction, nanoseconds, 9);
+  AppendZeroPadded(fraction, nanoseconds, 9);
   fraction.erase(fraction.find_last_not_of('0') + 1);
   out += '.';
   out += fraction;
@@ -40,17 +35,7 @@ Result<std::string> FormatRFC3339(const TimeValue& t) {
   }
 
   std::string out;
-  AppendPadded(out, clock.year, 4);
-  out += '-';
-  AppendPadded(out, clock.month, 2);
-  out += '-';
-  AppendPadded(out, clock.day, 2);
-  out += 'T';
-  AppendPadded(out, clock.hour, 2);
-  out += ':';
-  AppendPadded(out, clock.minute, 2);
-  out += ':';
-  AppendPadded(out, clock.second, 2);
+  AppendDateAndTime(out, clock, 'T');
   AppendFraction(out, clock.nanoseconds);
   if (offset == 0) {
     out += 'Z';
@@ -58,8 +43,8 @@ Result<std::string> FormatRFC3339(const TimeValue& t) {
   }
   const std::int64_t minutes = std::abs(offset) / 60;
   out += offset < 0 ? '-' : '+';
-  AppendPadded(out, minutes / 60, 2);
+  AppendZeroPadded(out, minutes / 60, 2);
   out += ':';
-  AppendPadded(out, minutes % 60, 2);
+  AppendZeroPadded(out, minutes % 60, 2);
   return out;
 }

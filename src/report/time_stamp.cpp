@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "report/clock_text.hpp"
+
 namespace {
 
 __extension__ using Int128 = __int128;
@@ -43,19 +45,6 @@ void AppendFixed(std::string& out, double value, int decimals, std::size_t width
   out.append(digits, length);
 }
 
-// Appends what printf's "%0<width>lld" prints: the sign, then the magnitude's digits, with
-// zeros before them up to `width` characters in all.
-void AppendZeroPadded(std::string& out, std::int64_t value, std::size_t width) {
-  char digits[24];
-  const std::uint64_t magnitude =
-      value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  const auto written = std::to_chars(digits, digits + sizeof digits, magnitude);
-  const auto length = static_cast<std::size_t>(written.ptr - digits) + (value < 0 ? 1 : 0);
-  if (value < 0) out += '-';
-  if (length < width) out.append(width - length, '0');
-  out.append(digits, written.ptr);
-}
-
 void AppendRelativeAge(std::string& out, std::int64_t age) {
   const double seconds = InUnits(age, kSecond);
   if (seconds < 60) {
@@ -79,29 +68,6 @@ void AppendRelativeAge(std::string& out, std::int64_t age) {
   }
 }
 
-// Writes `value` (0 to 99) as two digits at `at`.
-void PutTwoDigits(char* at, int value) {
-  at[0] = static_cast<char>('0' + value / 10);
-  at[1] = static_cast<char>('0' + value % 10);
-}
-
-bool TwoDigits(int value) { return value >= 0 && value <= 99; }
-
-void AppendDateAndTime(std::string& out, const ClockReading& reading) {
-  AppendZeroPadded(out, reading.year, 4);
-  out += '-';
-  AppendZeroPadded(out, reading.month, 2);
-  out += '-';
-  AppendZeroPadded(out, reading.day, 2);
-  out += ' ';
-  AppendZeroPadded(out, reading.hour, 2);
-  out += ':';
-  AppendZeroPadded(out, reading.minute, 2);
-  out += ':';
-  AppendZeroPadded(out, reading.second, 2);
-  out += ' ';
-}
-
 void AppendZone(std::string& out, const ClockReading& reading) {
   if (!reading.abbreviation.empty()) {
     out += reading.abbreviation;
@@ -115,24 +81,8 @@ void AppendZone(std::string& out, const ClockReading& reading) {
 }
 
 void AppendLocalTime(std::string& out, const ClockReading& reading) {
-  // The readings of the years 0 to 9999, the only ones a directory's time stamps give, in one
-  // piece; AppendDateAndTime writes the same characters for any reading.
-  if (reading.year >= 0 && reading.year <= 9999 && TwoDigits(reading.month) &&
-      TwoDigits(reading.day) && TwoDigits(reading.hour) && TwoDigits(reading.minute) &&
-      TwoDigits(reading.second)) {
-    char text[] = "YYYY-MM-DD hh:mm:ss ";
-    const auto year = static_cast<int>(reading.year);
-    PutTwoDigits(text, year / 100);
-    PutTwoDigits(text + 2, year % 100);
-    PutTwoDigits(text + 5, reading.month);
-    PutTwoDigits(text + 8, reading.day);
-    PutTwoDigits(text + 11, reading.hour);
-    PutTwoDigits(text + 14, reading.minute);
-    PutTwoDigits(text + 17, reading.second);
-    out.append(text, sizeof text - 1);
-  } else {
-    AppendDateAndTime(out, reading);
-  }
+  AppendDateAndTime(out, reading, ' ');
+  out += ' ';
   AppendZone(out, reading);
 }
 
