@@ -103,7 +103,8 @@ trap 'exit 130' INT TERM
 chmod 0755 "$root"
 
 # Runs a command in the chroot, as root, with a plain environment (compiler cache off: the
-# chroot starts empty and goes again). Waits for it in the background, so that a signal ends
+# chroot starts empty and goes again; the set-up script installs only what the quick suite and
+# the package test need). Waits for it in the background, so that a signal ends
 # the step at once.
 in_chroot() {
   unshare --mount --propagation private --pid --fork --kill-child -- /bin/sh -ec '
@@ -121,7 +122,7 @@ in_chroot() {
     umount -l /.host
     rmdir /.host
     exec /usr/sbin/chroot / /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-      LANG=C.UTF-8 CCACHE_DISABLE=1 "$@"' sh "$root" "$@" &
+      LANG=C.UTF-8 CCACHE_DISABLE=1 ZELK_SETUP_SUITES_ONLY=1 "$@"' sh "$root" "$@" &
   chroot_step=$!
   local step_status=0
   wait "$chroot_step" || step_status=$?
@@ -141,7 +142,7 @@ chmod 0755 "$root/usr/sbin/policy-rc.d"
 install -d -m 0755 "$root/srv"
 git clone -q . "$root/srv/zelk-ldap-query"
 release=$(. "$root/etc/os-release" && echo "Debian ${VERSION_ID:-$codename} ($codename)")
-step "$release: installing the packages of scripts/setup.sh"
+step "$release: installing the packages the suites need (scripts/setup.sh)"
 in_chroot /srv/zelk-ldap-query/scripts/setup.sh >"$log" 2>&1 ||
   { tail -n 20 "$log" >&2; fail "scripts/setup.sh failed in the chroot"; }
 prepared=$(seconds)

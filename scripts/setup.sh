@@ -5,6 +5,9 @@
 #   scripts/setup.sh                 install what is missing
 #   scripts/setup.sh --list-build    print the packages a build from source needs, one a line
 #                                    (the README's install line lists the same)
+# With ZELK_SETUP_SUITES_ONLY=1 in the environment it leaves out what only check.sh's other
+# stages use (the sanitizer and fuzzing tool chains, debootstrap): the Debian 13 chroot runs
+# no more than the quick suite and the package test.
 set -euo pipefail
 
 # Building the program, its completions and its manual page from source.
@@ -16,9 +19,6 @@ fi
 
 packages=("${build_packages[@]}" git ccache libgtest-dev libgmock-dev nlohmann-json3-dev
           slapd ldap-utils openssl ca-certificates tzdata python3
-          # the sanitizer builds use g++ (ThreadSanitizer needs its runtime); the fuzz targets
-          # need clang with libFuzzer
-          libtsan2 clang-19 libclang-rt-19-dev
           # the completion tests run each script in its shell; the package test also needs
           # the manual page tools, the Debian packaging tools and hardening-check (devscripts)
           bash-completion zsh fish mandoc man-db dpkg-dev fakeroot file lintian devscripts
@@ -29,9 +29,13 @@ packages=("${build_packages[@]}" git ccache libgtest-dev libgmock-dev nlohmann-j
           iproute2
           # the 389 Directory Server tests make an instance (dscreate) and replace its
           # certificate (certutil, pk12util)
-          389-ds-base libnss3-tools
-          # check.sh runs the suites on Debian 13 too, in a chroot it makes with debootstrap
-          debootstrap)
+          389-ds-base libnss3-tools)
+if [ "${ZELK_SETUP_SUITES_ONLY:-}" != 1 ]; then
+  # the sanitizer builds use g++ (ThreadSanitizer needs its runtime); the fuzz targets need
+  # clang with libFuzzer; check.sh runs the suites on Debian 13 too, in a chroot it makes with
+  # debootstrap
+  packages+=(libtsan2 clang-19 libclang-rt-19-dev debootstrap)
+fi
 
 missing=()
 for package in "${packages[@]}"; do
