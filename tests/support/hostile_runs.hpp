@@ -2,6 +2,7 @@
 // a server that plays one scenario.
 #pragma once
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -108,15 +109,23 @@ inline testsupport::Environment HostileEnvironment(const testsupport::HostileSer
   return env;
 }
 
+// The scenarios of `cases`, one per connection, for a server that lives until the last run has
+// had its time: a long table of runs on a busy machine (a sanitizer build beside other builds)
+// outlasts the server's own minute. The server ends with the test all the same.
+inline json ScenariosOfRuns(const std::vector<HostileCase>& cases, int timeout_seconds) {
+  json scenarios = json::array();
+  for (const auto& c : cases) scenarios.push_back(c.scenario);
+  const double runs_time = static_cast<double>(cases.size()) * timeout_seconds;
+  return json{{"connections", scenarios}, {"lifetime", std::max(60.0, runs_time + 10)}};
+}
+
 // Runs the binary once per case, one after another, against one server that plays each case's
 // scenario on its own connection. A run that takes longer than `timeout_seconds` is killed
 // (status 128 + 9). `binary` is the program that runs, the tool of this build by default.
 inline std::vector<HostileRun> RunCases(const std::vector<HostileCase>& cases,
                                         int timeout_seconds = 20,
                                         const std::string& binary = testsupport::ZelkBinary()) {
-  json scenarios = json::array();
-  for (const auto& c : cases) scenarios.push_back(c.scenario);
-  const testsupport::HostileServer server(json{{"connections", scenarios}});
+  const testsupport::HostileServer server(ScenariosOfRuns(cases, timeout_seconds));
   const testsupport::TempDir home;
   const testsupport::Environment env = HostileEnvironment(server, home.path());
   std::vector<HostileRun> runs;
@@ -141,9 +150,7 @@ struct RecordedRuns {
 // scenario on its own connection, for tests that read the requests in detail.
 inline RecordedRuns RunCasesRecorded(const std::vector<HostileCase>& cases,
                                      int timeout_seconds = 60) {
-  json scenarios = json::array();
-  for (const auto& c : cases) scenarios.push_back(c.scenario);
-  const testsupport::HostileServer server(json{{"connections", scenarios}});
+  const testsupport::HostileServer server(ScenariosOfRuns(cases, timeout_seconds));
   const testsupport::TempDir home;
   const testsupport::Environment env = HostileEnvironment(server, home.path());
   RecordedRuns runs;
