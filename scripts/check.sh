@@ -9,8 +9,9 @@
 # The slow tier (suites named Slow*: tests that wait out the tool's 60- and 120-second bounds)
 # takes little processor time, so it runs beside the sanitizer build and suite; its output is
 # shown when they end. The Debian 13 chroot is made and its packages installed (mostly
-# downloads) beside the first suite; it builds and runs its suites once that suite and the demo
-# are done, beside the sanitizer stage, whose suite mostly waits on servers, and what follows.
+# downloads) beside the first suite; once that suite and the demo are done it builds, at the
+# lowest priority, beside the sanitizer stage, whose suite mostly waits on servers, then runs
+# its suites beside what follows.
 # Its output is shown when it ends. The build with other names takes what it shares with build/
 # from the compiler cache: both are built with the cache's base folder at the project's root
 # and without the build folder in the cache's key.

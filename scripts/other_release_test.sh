@@ -165,7 +165,12 @@ fi
 status=0
 building=$(seconds)
 step "$release: scripts/test.sh"
-in_chroot /bin/sh -c 'cd /srv/zelk-ldap-query && scripts/test.sh' > >(tee "$log") 2>&1 ||
+# Beside check.sh's own stages (--build-after) the suite's build takes only the processor time
+# they leave, since their suites time the program's answers; the suite itself then runs at the
+# usual priority, for the same reason.
+build_first=
+[ -z "$lock" ] || build_first='nice -n 19 scripts/build.sh && '
+in_chroot /bin/sh -c "cd /srv/zelk-ldap-query && ${build_first}scripts/test.sh" > >(tee "$log") 2>&1 ||
   status=1
 tested=$(seconds)
 step "$release: scripts/package_test.sh"
