@@ -99,6 +99,32 @@ TEST(AlignedTableTest, RepeatedCellsPrintAsAdded) {
                               "bb  wide" + Spaces(63) + "\n");
 }
 
+TEST(AlignedTableTest, TablesOfOneSetUpKeepTheirOwnRowsAndWidths) {
+  AlignedTable set_up({"K", "V"});
+  set_up.SetGap(1);
+  set_up.SetSeparator("-");
+  set_up.SetHeadingFormatter([](std::string_view format, const std::vector<std::string>& cells) {
+    std::vector<std::string> marked;
+    for (const std::string& cell : cells) marked.push_back("[" + cell + "]");
+    return FillFormat(format, marked);
+  });
+  // Widths a, b, a again: the second table's heading lines must not stand for the third's.
+  AlignedTable first = set_up.SameColumns();
+  first.AddRow({"a", "b"});
+  AlignedTable second = set_up.SameColumns();
+  second.AddRow({"wide", "b"});
+  AlignedTable third = set_up.SameColumns();
+  third.AddRow({"c", "d"});
+  EXPECT_EQ(first.Text(), "[K ][V ]\n[- ][- ]\na b \n");
+  EXPECT_EQ(second.Text(), "[K    ][V ]\n[-    ][- ]\nwide b \n");
+  EXPECT_EQ(third.Text(), "[K ][V ]\n[- ][- ]\nc d \n");
+  EXPECT_EQ(set_up.Text(), "[K ][V ]\n[- ][- ]\n");
+  // A setting changed after a table was taken is the set-up's own.
+  set_up.SetGap(2);
+  EXPECT_EQ(first.Text(), "[K ][V ]\n[- ][- ]\na b \n");
+  EXPECT_EQ(set_up.Text(), "[K  ][V  ]\n[-  ][-  ]\n");
+}
+
 TEST(AlignedTableTest, FillFormatInsertsValuesVerbatim) {
   EXPECT_EQ(FillFormat("%s|%s\n", {"a%s", "b"}), "a%s|b\n");
   EXPECT_EQ(FillFormat("%s%s\n", {"only"}), "only%s\n");
