@@ -12,9 +12,7 @@
 # downloads) beside the first suite; once that suite and the demo are done it builds, at the
 # lowest priority, beside the sanitizer stage, whose suite mostly waits on servers, then runs
 # its suites beside what follows.
-# Its output is shown when it ends. The build with other names takes what it shares with build/
-# from the compiler cache: both are built with the cache's base folder at the project's root
-# and without the build folder in the cache's key.
+# Its output is shown when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 log=$(mktemp)
@@ -31,7 +29,6 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 status=0
 scripts/setup.sh  # debootstrap among them, before the Debian 13 stage starts
-export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 
 if [ "$(id -u)" -eq 0 ]; then
   exec 9>"$release_lock"

@@ -8,9 +8,7 @@
 # that configure refuses names that would break the program's strings, the manual page or the
 # package's control file.
 #   scripts/other_names_test.sh
-# Takes a few minutes on top of the build. ccache shares that with build/ when both are built
-# with CCACHE_BASEDIR at the project's root and CCACHE_NOHASHDIR set, as scripts/check.sh does:
-# only the few files that hold the names compile again.
+# Takes a few minutes on top of the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
