@@ -10,6 +10,13 @@ namespace {
 
 std::string Spaces(std::size_t n) { return std::string(n, ' '); }
 
+// A heading formatter that brackets each cell, so its lines can be told from plain ones.
+std::string MarkingFormatter(std::string_view format, const std::vector<std::string>& cells) {
+  std::vector<std::string> marked;
+  for (const std::string& cell : cells) marked.push_back("[" + cell + "]");
+  return FillFormat(format, marked);
+}
+
 TEST(AlignedTableTest, FillsEveryColumnToTheWidestCellPlusTheGap) {
   AlignedTable table({"A", "Bee"});
   table.SetGap(3);
@@ -64,11 +71,7 @@ TEST(AlignedTableTest, HeadingFormatterBuildsHeadingAndSeparatorButNotRows) {
   AlignedTable table({"H1", "H2"});
   table.SetGap(1);
   table.SetSeparator("-");
-  table.SetHeadingFormatter([](std::string_view format, const std::vector<std::string>& cells) {
-    std::vector<std::string> marked;
-    for (const std::string& cell : cells) marked.push_back("[" + cell + "]");
-    return FillFormat(format, marked);
-  });
+  table.SetHeadingFormatter(MarkingFormatter);
   table.AddRow({"r", "s"});
   EXPECT_EQ(table.Text(), "[H1 ][H2 ]\n[-- ][-- ]\nr  s  \n");
 }
@@ -103,11 +106,7 @@ TEST(AlignedTableTest, TablesOfOneSetUpKeepTheirOwnRowsAndWidths) {
   AlignedTable set_up({"K", "V"});
   set_up.SetGap(1);
   set_up.SetSeparator("-");
-  set_up.SetHeadingFormatter([](std::string_view format, const std::vector<std::string>& cells) {
-    std::vector<std::string> marked;
-    for (const std::string& cell : cells) marked.push_back("[" + cell + "]");
-    return FillFormat(format, marked);
-  });
+  set_up.SetHeadingFormatter(MarkingFormatter);
   // Widths a, b, a again: the second table's heading lines must not stand for the third's.
   AlignedTable first = set_up.SameColumns();
   first.AddRow({"a", "b"});
