@@ -87,14 +87,12 @@ AlignedTable::AlignedTable(std::vector<std::string> headings)
   columns_ = std::move(columns);
 }
 
-AlignedTable AlignedTable::SameColumns() const {
-  AlignedTable table(*this);
-  table.widest_.assign(widest_.size(), 0);
-  table.recent_.assign(recent_.size(), RecentTexts{});
-  table.blocks_.clear();
-  table.rows_ = 0;
-  return table;
-}
+AlignedTable::AlignedTable(std::shared_ptr<const Columns> columns)
+    : columns_(std::move(columns)),
+      widest_(columns_->headings.size(), 0),
+      recent_(columns_->headings.size()) {}
+
+AlignedTable AlignedTable::SameColumns() const { return AlignedTable(columns_); }
 
 void AlignedTable::ChangeColumns(const std::function<void(Columns&)>& change) {
   auto columns = std::make_shared<Columns>(*columns_);

@@ -102,8 +102,10 @@ class AlignedTable {
     void Remember(std::string_view text, std::size_t width);
   };
 
-  // A copy would keep views of the rows of the table it copies; SameColumns copies the rest.
-  AlignedTable(const AlignedTable&) = default;
+  // A table without rows of these columns. A copy would keep views of the rows of the table it
+  // copies, so tables are moved, and SameColumns shares the columns alone.
+  explicit AlignedTable(std::shared_ptr<const Columns> columns);
+  AlignedTable(const AlignedTable&) = delete;
   AlignedTable& operator=(const AlignedTable&) = delete;
 
   // Applies `change` to a copy of the columns, which this table alone then holds, and measures

@@ -44,10 +44,6 @@ std::array<std::string, 4> MemberRow(const User& member, const ReportTools& tool
           FormatTimeStamp(member.ModifyTimestamp, tools.clock)};
 }
 
-}  // namespace
-
-namespace {
-
 // The member table every group starts from.
 AlignedTable MemberTable(Renderer& renderer) {
   AlignedTable table({"Account", "Displayname", "E-Mail", "Last Modification"});
