@@ -1,21 +1,15 @@
 // Quotes texts with escapes for everything a terminal would not show as itself.
 #include "cli/quote.hpp"
 
+#include "text/hex_digits.hpp"
 #include "text/utf8.hpp"
 
 namespace cli {
 namespace {
 
-constexpr char kHexDigits[] = "0123456789abcdef";
 // Control characters with a one-letter escape, and their letters.
 constexpr std::string_view kShortEscaped = "\a\b\f\n\r\t\v";
 constexpr std::string_view kShortEscapeLetters = "abfnrtv";
-
-void AppendHex(std::string& out, char32_t value, int digits) {
-  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) {
-    out.push_back(kHexDigits[(value >> shift) & 0xFU]);
-  }
-}
 
 // Code points that print as nothing or as something else: C1 controls, spaces other than
 // U+0020, format characters, line and paragraph separators, private use and non-characters.
@@ -51,14 +45,14 @@ std::string QuoteText(std::string_view text) {
         out.push_back(kShortEscapeLetters[short_form]);
       } else {
         out += "\\x";
-        AppendHex(out, byte, 2);
+        AppendHexDigits(out, byte, 2);
       }
     } else if (c == '"' || c == '\\') {
       out.push_back('\\');
       out.push_back(static_cast<char>(c));
     } else if (IsInvisible(c)) {
       out += c > 0xFFFF ? "\\U" : "\\u";
-      AppendHex(out, c, c > 0xFFFF ? 8 : 4);
+      AppendHexDigits(out, c, c > 0xFFFF ? 8 : 4);
     } else {
       out.append(text.substr(pos, rune.length));
     }

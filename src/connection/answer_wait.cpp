@@ -16,7 +16,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // A blocked read or write returns after this part of the bound, so a wait notices the bound
 // within a slice of it.
@@ -67,7 +67,7 @@ bool AnswerWatch::Outstanding(int message_id) const noexcept {
   return std::ranges::find(outstanding_, message_id) != outstanding_.end();
 }
 
-Clock::time_point AnswerWatch::ProgressSince(Clock::time_point since) const {
+SteadyClock::time_point AnswerWatch::ProgressSince(SteadyClock::time_point since) const {
   const std::lock_guard lock(mutex_);
   return std::max(since, last_progress_);
 }
@@ -109,7 +109,7 @@ void AnswerWatch::NoteCompleted(int message_id) noexcept {
 
 void AnswerWatch::NoteProgress() noexcept {
   bytes_since_progress_ = 0;
-  last_progress_ = Clock::now();
+  last_progress_ = SteadyClock::now();
 }
 
 std::optional<Error> AnswerWatch::RefusalError() const {
@@ -132,7 +132,7 @@ void MessageFree::operator()(LDAPMessage* message) const {
 namespace {
 
 // When the client's own time limit for one result, if it has one, ends a wait begun at `start`.
-std::optional<Clock::time_point> ClientDeadline(LDAP* handle, Clock::time_point start) {
+std::optional<SteadyClock::time_point> ClientDeadline(LDAP* handle, SteadyClock::time_point start) {
   timeval* limit = nullptr;
   if (ldap_get_option(handle, LDAP_OPT_TIMEOUT, &limit) != LDAP_OPT_SUCCESS || limit == nullptr) {
     return std::nullopt;
@@ -141,19 +141,19 @@ std::optional<Clock::time_point> ClientDeadline(LDAP* handle, Clock::time_point 
   const bool bounded = limit->tv_sec >= 0;
   ldap_memfree(limit);
   if (!bounded) return std::nullopt;
-  return start + std::chrono::duration_cast<Clock::duration>(span);
+  return start + std::chrono::duration_cast<SteadyClock::duration>(span);
 }
 
 }  // namespace
 
 Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, AnswerWatch& watch,
-                                   Clock::time_point since) {
+                                   SteadyClock::time_point since) {
   if (auto given_up = watch.GivenUp()) return std::unexpected(std::move(*given_up));
-  const std::optional<Clock::time_point> client_deadline = ClientDeadline(handle, Clock::now());
+  const std::optional<SteadyClock::time_point> client_deadline = ClientDeadline(handle, SteadyClock::now());
   for (;;) {
-    Clock::time_point until = watch.ProgressSince(since) + watch.bound();
+    SteadyClock::time_point until = watch.ProgressSince(since) + watch.bound();
     if (client_deadline) until = std::min(until, *client_deadline);
-    timeval slice = TimevalOf(until - Clock::now());
+    timeval slice = TimevalOf(until - SteadyClock::now());
     LDAPMessage* raw = nullptr;
     int type = 0;
     int read_errno = 0;  // what the read that broke the connection failed with
@@ -170,7 +170,7 @@ Result<MessageHandle> AwaitMessage(LDAP* handle, int message_id, AnswerWatch& wa
       if (auto refused = watch.RefusalError()) return std::unexpected(*refused);
       return std::unexpected(AwaitError(handle, read_errno));
     }
-    const Clock::time_point now = Clock::now();
+    const SteadyClock::time_point now = SteadyClock::now();
     if (client_deadline && now >= *client_deadline) return std::unexpected(AwaitError(handle));
     if (now >= watch.ProgressSince(since) + watch.bound()) {
       return std::unexpected(watch.GiveUpWaiting());

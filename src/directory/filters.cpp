@@ -1,6 +1,8 @@
 // Builds the search filters from fixed texts around escaped insertions.
 #include "directory/filters.hpp"
 
+#include "text/hex_digits.hpp"
+
 namespace {
 
 // A filter is the text before the insertion point, the escaped text and the text after it.
@@ -33,7 +35,6 @@ bool NeedsEscape(unsigned char byte) {
 }  // namespace
 
 std::string EscapeFilterValue(std::string_view text) {
-  constexpr std::string_view kHexDigits = "0123456789abcdef";
   std::string escaped;
   escaped.reserve(text.size());
   for (char c : text) {
@@ -43,8 +44,7 @@ std::string EscapeFilterValue(std::string_view text) {
       continue;
     }
     escaped += '\\';
-    escaped += kHexDigits[byte >> 4];
-    escaped += kHexDigits[byte & 0x0f];
+    AppendHexDigits(escaped, byte, 2);
   }
   return escaped;
 }

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <cstdint>
 
+#include "text/ascii.hpp"
+
 namespace {
 
 constexpr int kNanosecondDigits = 9;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads `count` digits at `pos` as a number and advances `pos`; nothing when any is not a digit.
 std::optional<int> ReadNumber(std::string_view text, std::size_t& pos, std::size_t count) {
@@ -16,7 +16,7 @@ std::optional<int> ReadNumber(std::string_view text, std::size_t& pos, std::size
   int value = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const char c = text[pos + i];
-    if (!IsDigit(c)) return std::nullopt;
+    if (!IsASCIIDigit(c)) return std::nullopt;
     value = value * 10 + (c - '0');
   }
   pos += count;
@@ -31,7 +31,7 @@ std::optional<std::int32_t> ReadFraction(std::string_view text, std::size_t& pos
   const std::size_t first_digit = pos;
   std::int32_t nanoseconds = 0;
   int used = 0;
-  for (; pos < text.size() && IsDigit(text[pos]); ++pos) {
+  for (; pos < text.size() && IsASCIIDigit(text[pos]); ++pos) {
     if (used == kNanosecondDigits) continue;
     nanoseconds = nanoseconds * 10 + (text[pos] - '0');
     ++used;

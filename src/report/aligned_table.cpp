@@ -36,7 +36,7 @@ namespace {
 constexpr std::size_t kFirstBlockBytes = 256;
 constexpr std::size_t kLargestBlockBytes = 1 << 20;
 // Lines are handed to the sink in pieces of about this size.
-constexpr std::size_t kPieceBytes = 64 * 1024;
+constexpr std::size_t kTablePieceBytes = 64 * 1024;
 
 void AppendNumber(std::string& out, std::size_t number) {
   while (number >= 0x80) {
@@ -227,7 +227,7 @@ void AlignedTable::Write(const TextSink& sink) const {
   }
   std::string out = columns.HeadingLines(widths);
   // Room for the rows at one byte a column, up to the size of a piece.
-  out.reserve(out.size() + std::min(kPieceBytes, rows_ * line_width));
+  out.reserve(out.size() + std::min(kTablePieceBytes, rows_ * line_width));
 
   std::vector<RecentTexts> recent(count);
   for (const std::string& block : blocks_) {
@@ -246,7 +246,7 @@ void AlignedTable::Write(const TextSink& sink) const {
         recent[j].Remember(cell, width);
       }
       out += '\n';
-      if (out.size() >= kPieceBytes) {
+      if (out.size() >= kTablePieceBytes) {
         sink(out);
         out.clear();
       }

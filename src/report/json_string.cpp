@@ -4,11 +4,10 @@
 #include <array>
 #include <cstddef>
 
+#include "text/hex_digits.hpp"
+#include "text/utf8.hpp"
+
 namespace {
-
-constexpr char kHexDigits[] = "0123456789abcdef";
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // The length of the well-formed UTF-8 sequence that starts at `pos`, or 0 when none does.
 // Well-formed means what the Unicode Standard allows (its table 3-7): no overlong forms,
@@ -38,7 +37,7 @@ std::size_t SequenceLength(std::string_view text, std::size_t pos) {
   if (text.size() - pos < length) return 0;
   if (byte(1) < second_low || byte(1) > second_high) return 0;
   for (std::size_t i = 2; i < length; ++i) {
-    if (!IsContinuation(byte(i))) return 0;
+    if (!IsUTF8Continuation(byte(i))) return 0;
   }
   return length;
 }
@@ -64,8 +63,8 @@ void AppendASCII(std::string& out, char c) {
   if (const std::string_view escape = NamedEscape(c); !escape.empty()) {
     out += escape;
   } else if (static_cast<unsigned char>(c) < 0x20) {
-    const char numbered[] = {'\\', 'u', '0', '0', kHexDigits[(c >> 4) & 0xF], kHexDigits[c & 0xF]};
-    out.append(numbered, sizeof numbered);
+    out += "\\u00";
+    AppendHexDigits(out, static_cast<unsigned char>(c), 2);
   } else {
     out += c;
   }

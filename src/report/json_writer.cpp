@@ -8,7 +8,7 @@
 namespace {
 
 // Pieces of about this size go to the sink: few writes, little memory.
-constexpr std::size_t kPieceBytes = 64 * 1024;
+constexpr std::size_t kJSONPieceBytes = 64 * 1024;
 
 // A comma, a line feed and room for eight levels of indentation: the start of an item is
 // appended in one piece.
@@ -33,7 +33,7 @@ void JSONWriter::Flush() {
 }
 
 void JSONWriter::MaybeFlush() {
-  if (out_.size() >= kPieceBytes) Flush();
+  if (out_.size() >= kJSONPieceBytes) Flush();
 }
 
 void JSONWriter::StartItem() {

@@ -2,12 +2,11 @@
 // escapes.
 #include "text/control_characters.hpp"
 
+#include "text/hex_digits.hpp"
 #include "text/unicode_properties.hpp"
 #include "text/utf8.hpp"
 
 namespace {
-
-constexpr char kHexDigits[] = "0123456789abcdef";
 
 // Which characters and bytes a kind of output shows as escapes.
 struct EscapeRules {
@@ -18,12 +17,6 @@ struct EscapeRules {
 
 bool IsControl(char32_t code_point) {
   return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
-}
-
-void AppendHex(std::string& shown, char32_t value, int digits) {
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-    shown += kHexDigits[(value >> shift) & 0xFu];
-  }
 }
 
 std::string Escape(std::string_view text, const EscapeRules& rules) {
@@ -54,10 +47,10 @@ std::string Escape(std::string_view text, const EscapeRules& rules) {
     }
     if (as_byte) {
       shown += "\\x";
-      AppendHex(shown, decoded.valid ? decoded.code_point : byte, 2);
+      AppendHexDigits(shown, decoded.valid ? decoded.code_point : byte, 2);
     } else if (as_code_point) {
       shown += "\\u";
-      AppendHex(shown, decoded.code_point, 4);
+      AppendHexDigits(shown, decoded.code_point, 4);
     } else {
       shown.append(text.substr(pos, decoded.length));
     }

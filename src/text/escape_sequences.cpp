@@ -2,12 +2,12 @@
 // backtracking reduces to a few forward scans, as worked out below.
 #include "text/escape_sequences.hpp"
 
+#include "text/ascii.hpp"
+
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool IsAlphanumeric(char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return IsASCIIDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 // The characters that may follow the ESC or CSI before the sequence's body.
@@ -16,14 +16,14 @@ bool IsIntroducer(char c) {
 }
 
 bool IsFinal(char c) {
-  return IsDigit(c) || (c >= 'A' && c <= 'P') || c == 'R' || c == 'Z' || c == 'c' ||
+  return IsASCIIDigit(c) || (c >= 'A' && c <= 'P') || c == 'R' || c == 'Z' || c == 'c' ||
          (c >= 'f' && c <= 'n') || c == 'q' || c == 'r' || c == 't' || c == 'y' || c == '=' ||
          c == '>' || c == '<' || c == '~';
 }
 
 std::size_t DigitsAt(std::string_view text, std::size_t pos, std::size_t most) {
   std::size_t count = 0;
-  while (count < most && pos + count < text.size() && IsDigit(text[pos + count])) ++count;
+  while (count < most && pos + count < text.size() && IsASCIIDigit(text[pos + count])) ++count;
   return count;
 }
 
@@ -62,7 +62,7 @@ std::size_t EscapeSequenceEnd(std::string_view text, std::size_t pos) {
   while (end < text.size() && (IsAlphanumeric(text[end]) || text[end] == ';')) ++end;
   if (end < text.size() && text[end] == '\x07') return end + 1;
 
-  if (body < text.size() && IsDigit(text[body])) {
+  if (body < text.size() && IsASCIIDigit(text[body])) {
     // A first number of one to four digits; if nothing after it ends the sequence, its last
     // digit is the final character.
     const std::size_t number_end = body + DigitsAt(text, body, 4);

@@ -5,8 +5,6 @@ namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 }  // namespace
 
 DecodedCodePoint DecodeUTF8At(std::string_view text, std::size_t pos) {
@@ -29,7 +27,7 @@ DecodedCodePoint DecodeUTF8At(std::string_view text, std::size_t pos) {
   if (pos + length > text.size()) return invalid;
   for (std::size_t i = 1; i < length; ++i) {
     const auto byte = static_cast<unsigned char>(text[pos + i]);
-    if (!IsContinuation(byte)) return invalid;
+    if (!IsUTF8Continuation(byte)) return invalid;
     code_point = (code_point << 6) | (byte & 0x3Fu);
   }
   if (code_point < smallest || code_point > 0x10FFFF ||

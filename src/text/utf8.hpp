@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <string_view>
 
+// Whether `byte` continues a multi-byte sequence (10xxxxxx) rather than starting one.
+inline bool IsUTF8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
 // One step through a UTF-8 text.
 struct DecodedCodePoint {
   char32_t code_point = 0;  // U+FFFD when the bytes form no valid sequence

@@ -31,7 +31,7 @@ const Names kMidwayNames = {"carol", "dup", "ghost", "twin", "zed"};
 
 const std::string kSizeLimit = "LDAP Result Code 4 \"Size Limit Exceeded\": ";
 
-std::vector<DirectoryEntry> SearchOnce(LDAPSession& session, const SearchRequest& request) {
+std::vector<DirectoryEntry> FoundEntries(LDAPSession& session, const SearchRequest& request) {
   return session.CollectSearch(session.StartSearch(request).value()).value();
 }
 
@@ -41,11 +41,11 @@ std::vector<GroupWithMembers> SequentialWildcardMembers(LDAPSession& session,
                                                         const std::string& text) {
   std::vector<GroupWithMembers> result;
   for (const auto& group_entry :
-       SearchOnce(session, {kSearchBaseDN, QueryGroupWildcardFilter(text), kGroupAttributes})) {
+       FoundEntries(session, {kSearchBaseDN, QueryGroupWildcardFilter(text), kGroupAttributes})) {
     GroupWithMembers entry;
     EXPECT_TRUE(entry.group.ParseGroup(group_entry).has_value());
     for (const auto& name : entry.group.MemberUIDs) {
-      auto accounts = SearchOnce(
+      auto accounts = FoundEntries(
           session, {kSearchBaseDN, QueryMemberInfoFilter(name), kMemberInfoAttributes});
       if (accounts.empty()) {
         entry.Members.push_back(MakePlaceholderUser(name));

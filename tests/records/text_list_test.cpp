@@ -9,7 +9,7 @@
 
 namespace {
 
-std::vector<std::string> Texts(const TextList& list) {
+std::vector<std::string> TextsOf(const TextList& list) {
   return std::vector<std::string>(list.begin(), list.end());
 }
 
@@ -26,7 +26,7 @@ TEST(TextListTest, KeepsEveryTextWithItsBoundsIncludingEmptyOnes) {
 
   TextList more{"x"};
   more.Append(list);
-  EXPECT_EQ(Texts(more), (std::vector<std::string>{"x", "", "alice", "", "b",
+  EXPECT_EQ(TextsOf(more), (std::vector<std::string>{"x", "", "alice", "", "b",
                                                    std::string("nul\0byte", 8)}));
   more.clear();
   EXPECT_TRUE(more.empty());
@@ -75,7 +75,7 @@ TEST(TextListTest, SortsByUnsignedBytesAndKeepsTheTexts) {
   for (const auto& c : kCases) {
     TextList list = c.in;
     list.Sort();
-    EXPECT_EQ(Texts(list), c.want);
+    EXPECT_EQ(TextsOf(list), c.want);
     list.push_back("z");  // the sorted list still grows as any other
     EXPECT_EQ(list[list.size() - 1], "z");
   }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "report/padding.hpp"
 
-std::string Spaces(std::size_t n) { return std::string(n, ' '); }
+namespace {
 
 // A heading formatter that brackets each cell, so its lines can be told from plain ones.
 std::string MarkingFormatter(std::string_view format, const std::vector<std::string>& cells) {

@@ -11,3 +11,6 @@ class FixedClock final : public Clock {
  private:
   TimeValue now_;
 };
+
+// The instant the report tests read as now: 2025-03-01 08:30:00 UTC.
+inline constexpr TimeValue kReportTestNow{1740817800, 0, TimeZoneKind::UTC};

@@ -4,16 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "report/fixed_clock.hpp"
+#include "report/padding.hpp"
 #include "report/string_replacer.hpp"
 #include "support/scoped_time_zone.hpp"
 
 namespace {
 
-constexpr TimeValue kNow{1740817800, 0, TimeZoneKind::UTC};     // 2025-03-01 08:30:00 UTC
 constexpr TimeValue kEarlier{1740817620, 0, TimeZoneKind::UTC};  // three minutes before
 constexpr std::string_view kEarlierText = "   3 minutes ago (2025-03-01 08:27:00 UTC)";
-
-std::string Spaces(std::size_t n) { return std::string(n, ' '); }
 
 Group MakeGroup(std::string cn, std::string description,
                 std::optional<TimeValue> modified = kEarlier) {
@@ -34,7 +32,7 @@ class GroupTableTest : public ::testing::Test {
   void TearDown() override { StringReplacer = NOPStringReplacer; }
 
   testsupport::ScopedTimeZone utc_{"UTC"};
-  FixedClock clock_{kNow};
+  FixedClock clock_{kReportTestNow};
 };
 
 TEST_F(GroupTableTest, EmptyListPrintsOnlyTheHeadingLine) {

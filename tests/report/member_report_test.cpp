@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "report/fixed_clock.hpp"
+#include "report/padding.hpp"
 #include "report/string_replacer.hpp"
 #include "support/gathered_members.hpp"
 #include "support/scoped_time_zone.hpp"
@@ -11,15 +12,12 @@
 
 namespace {
 
-constexpr TimeValue kNow{1740817800, 0, TimeZoneKind::UTC};  // 2025-03-01 08:30:00 UTC
 constexpr TimeValue kTwoHoursAgo{1740810600, 0, TimeZoneKind::UTC};
 constexpr TimeValue kNinetySecondsAgo{1740817710, 0, TimeZoneKind::UTC};
 constexpr std::string_view kGroupTime = " 2.0 hours ago (2025-03-01 06:30:00 UTC)";
 constexpr std::string_view kMemberTime = "   2 minutes ago (2025-03-01 08:28:30 UTC)";
 constexpr std::string_view kGhost = "\xf0\x9f\x91\xbb Non-Existing Account";
 constexpr std::string_view kRule = "\xe2\x94\x80";
-
-std::string Spaces(std::size_t n) { return std::string(n, ' '); }
 
 std::string Rule(std::size_t n) {
   std::string rule;
@@ -38,7 +36,8 @@ User Member(std::vector<std::string> classes, std::string cn, std::string displa
   return user;
 }
 
-GroupWithMembers MakeGroup(std::string cn, std::string description, std::vector<User> members) {
+GroupWithMembers MakeGroupWithMembers(std::string cn, std::string description,
+                                      std::vector<User> members) {
   GroupWithMembers entry;
   entry.group.CN = std::move(cn);
   entry.group.Description = std::move(description);
@@ -78,13 +77,13 @@ class MemberReportTest : public ::testing::Test {
   }
 
   testsupport::ScopedTimeZone utc_{"UTC"};
-  FixedClock clock_{kNow};
+  FixedClock clock_{kReportTestNow};
 };
 
 TEST_F(MemberReportTest, EmptyListIsOneEmptyLine) { EXPECT_EQ(Text({}), "\n"); }
 
 TEST_F(MemberReportTest, EmptyGroupGetsTheNotice) {
-  EXPECT_EQ(Text({MakeGroup("empty", "Nobody here", {})}),
+  EXPECT_EQ(Text({MakeGroupWithMembers("empty", "Nobody here", {})}),
             "\n" + Heading("empty", "Nobody here", 0) + EmptyGroupBody());
 }
 
@@ -96,7 +95,7 @@ TEST_F(MemberReportTest, PlaceholdersAndWideDisplayNamesStayAligned) {
       Member({"nonExistingAccount", "top"}, "bob", "Bob", ""),
   };
   // Column widths: 5+3, 23+3 (the ghost line), 17+3, 42+3.
-  EXPECT_EQ(Text({MakeGroup("adm", "Admins", members)}),
+  EXPECT_EQ(Text({MakeGroupWithMembers("adm", "Admins", members)}),
             "\n" + Heading("adm", "Admins", 3) + "Account   Displayname" + Spaces(15) +
                 "E-Mail" + Spaces(14) + "Last Modification" + Spaces(28) + "\n" + Rule(7) +
                 Spaces(3) + Rule(11) + Spaces(15) + Rule(6) + Spaces(14) + Rule(17) + Spaces(28) +
@@ -114,7 +113,7 @@ TEST_F(MemberReportTest, EmptyStringIndicatorFollowsTheHookRules) {
       Member({"posixAccount"}, "carol", "", ""),
       Member({"nonExistingAccount"}, "ghost", "", ""),
   };
-  EXPECT_EQ(Text({MakeGroup("", "", members)}),
+  EXPECT_EQ(Text({MakeGroupWithMembers("", "", members)}),
             "\n" + Heading("", "-", 2) + "Account   Displayname   E-Mail   Last Modification" +
                 Spaces(28) + "\n" + Rule(7) + Spaces(3) + Rule(11) + Spaces(3) + Rule(6) +
                 Spaces(3) + Rule(17) + Spaces(28) + "\n" + "carol     -" + Spaces(13) + "-" +
@@ -125,7 +124,7 @@ TEST_F(MemberReportTest, EmptyStringIndicatorFollowsTheHookRules) {
 TEST_F(MemberReportTest, ColourWrapsHeadingPartsAndPlaceholderCells) {
   const std::vector<User> members = {Member({"nonExistingAccount"}, "ghost", "Gone", "")};
   const std::string header = "\x1b[1;38;5;235m";
-  EXPECT_EQ(Text({MakeGroup("adm", "Line one\n\tx", members)}, ColorDepth::ANSI256),
+  EXPECT_EQ(Text({MakeGroupWithMembers("adm", "Line one\n\tx", members)}, ColorDepth::ANSI256),
             "\n\xf0\x9f\x91\xa5 \x1b[1;38;5;130madm\x1b[0m (\x1b[1;38;5;130mLine one\x1b[0m\n"
             "\x1b[1;38;5;130m    x\x1b[0m   ) \x1b[1;38;5;39m\xe2\x88\x91:1\x1b[0m "
             "\xf0\x9f\x93\x85 "
@@ -139,7 +138,7 @@ TEST_F(MemberReportTest, ColourWrapsHeadingPartsAndPlaceholderCells) {
 }
 
 TEST_F(MemberReportTest, EmptyGroupNoticeWithColour) {
-  const std::string text = Text({MakeGroup("g", "d", {})}, ColorDepth::ANSI16);
+  const std::string text = Text({MakeGroupWithMembers("g", "d", {})}, ColorDepth::ANSI16);
   EXPECT_TRUE(text.ends_with("\x1b[90m\x1b[0m" + Spaces(31) +
                              "\n\x1b[90mNo members found in this group.\x1b[0m\n\n"))
       << text;
@@ -148,7 +147,7 @@ TEST_F(MemberReportTest, EmptyGroupNoticeWithColour) {
 TEST_F(MemberReportTest, EastAsianModeCountsAmbiguousCharactersTwice) {
   SetWidthMode(WidthMode::EastAsian);
   const std::vector<User> members = {Member({"posixAccount"}, "dan", "\xe2\x80\xa6", "")};
-  EXPECT_EQ(Text({MakeGroup("g", "d", members)}),
+  EXPECT_EQ(Text({MakeGroupWithMembers("g", "d", members)}),
             "\n" + Heading("g", "d", 1) + "Account   Displayname   E-Mail   Last Modification" +
                 Spaces(28) + "\n" + Rule(3) + Spaces(4) + Rule(5) + Spaces(4) + Rule(3) +
                 Spaces(3) + Rule(8) + Spaces(29) + "\n" + "dan       \xe2\x80\xa6" + Spaces(12) +
@@ -159,7 +158,7 @@ TEST_F(MemberReportTest, ControlCharactersFromTheDirectoryAreShownEscaped) {
   const std::vector<User> members = {
       Member({"posixAccount"}, "m\x1b[31m", "\xc2\x9b" "2J", "a\x07@b"),
   };
-  const std::string text = Text({MakeGroup("g\r", "d\x1b]2;t\x07", members)});
+  const std::string text = Text({MakeGroupWithMembers("g\r", "d\x1b]2;t\x07", members)});
   EXPECT_EQ(text.substr(0, text.find('\n', 1) + 1),
             "\n\xf0\x9f\x91\xa5 g\\x0d (d\\x1b]2;t\\x07) \xe2\x88\x91:1 \xf0\x9f\x93\x85 " +
                 std::string(kGroupTime) + "\n");

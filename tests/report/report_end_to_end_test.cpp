@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "report/padding.hpp"
 #include "report/report_directory.hpp"
 #include "support/run_program.hpp"
 
@@ -12,16 +13,16 @@ namespace {
 
 using reporttest::kOldTime;
 
-struct Case {
+struct ReportCase {
   std::string name;
   std::vector<std::string> args;
   testsupport::Environment extra;  // added to the report directory's environment
   std::string want;
 };
 
-void ExpectReports(const std::vector<Case>& cases) {
+void ExpectReports(const std::vector<ReportCase>& cases) {
   testsupport::TempDir home;
-  for (const Case& c : cases) {
+  for (const ReportCase& c : cases) {
     auto env = reporttest::ReportEnvironment(home);
     env.insert(c.extra.begin(), c.extra.end());
     const auto result = testsupport::RunZelk(c.args, env);
@@ -30,8 +31,6 @@ void ExpectReports(const std::vector<Case>& cases) {
     EXPECT_EQ(result.out, c.want) << c.name;
   }
 }
-
-std::string Spaces(std::size_t count) { return std::string(count, ' '); }
 
 // `groups rita`: widths count code points (日本語 is three wide characters, so the terminal
 // shows the next column three cells further right), a description of two lines, control
@@ -76,7 +75,7 @@ std::string CrewRows(std::string_view ben_mail, std::string_view ghost) {
 
 // The placeholder row's first two cells: its E-Mail and time cells stay empty, also with an
 // indicator.
-constexpr std::string_view kGhost = "ghost     👻 Non-Existing Account     ";
+constexpr std::string_view kGhostRow = "ghost     👻 Non-Existing Account     ";
 
 TEST(ReportEndToEndTest, MemberReport) {
   const std::string crew_heading = "\n"
@@ -87,9 +86,9 @@ TEST(ReportEndToEndTest, MemberReport) {
                                    "───────   ───────────" + Spaces(17) + "──────" + Spaces(13) +
                                    "─────────────────" + Spaces(35) + "\n";
   ExpectReports({
-      {"members", {"members", "crew"}, {}, crew_heading + CrewRows("", kGhost) + "\n"},
+      {"members", {"members", "crew"}, {}, crew_heading + CrewRows("", kGhostRow) + "\n"},
       {"members, indicator", {"members", "crew", "--emptystring", "-"}, {},
-       crew_heading + CrewRows("-", kGhost) + "\n"},
+       crew_heading + CrewRows("-", kGhostRow) + "\n"},
       {"empty group", {"members", "lonely"}, {}, reporttest::LonelyReport()},
       {"empty group, indicator", {"members", "lonely"}, {{"ZELK_LDAP_QUERY_EMPTYSTRING", "-"}},
        reporttest::LonelyReport("-")},

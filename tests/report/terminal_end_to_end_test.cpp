@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "report/padding.hpp"
 #include "report/report_directory.hpp"
 #include "support/pseudo_terminal.hpp"
 
@@ -15,9 +16,7 @@ namespace {
 using reporttest::kOldTime;
 using testsupport::kBackgroundQuery;
 
-constexpr std::string_view kCursorReport = "\x1b[1;1R";
-
-std::string Spaces(std::size_t count) { return std::string(count, ' '); }
+constexpr std::string_view kCursorAtHome = "\x1b[1;1R";
 
 std::string Styled(std::string_view parameters, std::string_view text) {
   return "\x1b[" + std::string(parameters) + "m" + std::string(text) + "\x1b[0m";
@@ -61,10 +60,10 @@ TEST(TerminalReportTest, BackgroundQueryChoosesTheVariant) {
     bool dark;
   };
   const Case kCases[] = {
-      {"white, ST", "\x1b]11;rgb:ffff/ffff/ffff\x1b\\" + std::string(kCursorReport), "15;0",
+      {"white, ST", "\x1b]11;rgb:ffff/ffff/ffff\x1b\\" + std::string(kCursorAtHome), "15;0",
        false},
-      {"white, BEL", "\x1b]11;rgb:ffff/ffff/ffff\a" + std::string(kCursorReport), "15;0", false},
-      {"black", "\x1b]11;rgb:0000/0000/0000\x1b\\" + std::string(kCursorReport), "0;15", true},
+      {"white, BEL", "\x1b]11;rgb:ffff/ffff/ffff\a" + std::string(kCursorAtHome), "15;0", false},
+      {"black", "\x1b]11;rgb:0000/0000/0000\x1b\\" + std::string(kCursorAtHome), "0;15", true},
       {"silent: COLORFGBG", "", "0;15", false},
   };
   for (const Case& c : kCases) {
@@ -126,8 +125,8 @@ TEST(TerminalReportTest, BrokenRepliesLeaveNothingForTheShell) {
     bool dark;
   };
   const Case kCases[] = {
-      {"x" + white + std::string(kCursorReport), true},
-      {"\x1b]11;rgb:" + std::string(40, 'f') + "\a" + std::string(kCursorReport), true},
+      {"x" + white + std::string(kCursorAtHome), true},
+      {"\x1b]11;rgb:" + std::string(40, 'f') + "\a" + std::string(kCursorAtHome), true},
       {white + "\x1b[" + std::string(40, '1') + "R", false},
   };
   for (const Case& c : kCases) {
@@ -188,7 +187,7 @@ TEST(TerminalReportTest, WidthFollowsStandardInput) {
     testsupport::TerminalRun run;
     run.args = {"groups", "cutter"};
     run.stdin_file = c.stdin_file;
-    run.answer = "\x1b]11;rgb:ffff/ffff/ffff\x1b\\" + std::string(kCursorReport);
+    run.answer = "\x1b]11;rgb:ffff/ffff/ffff\x1b\\" + std::string(kCursorAtHome);
     const auto result = RunOnTerminal(run, {{"TERM", "xterm-256color"}});
     EXPECT_EQ(result.err, "") << c.name;
     EXPECT_EQ(result.status, 0) << c.name;
