@@ -9,8 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 clang=${ZELK_FUZZ_CXX:-clang++-19}
-launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+. scripts/compiler_cache.sh
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$clang" \
   -DZELK_BUILD_FUZZ=ON -DZELK_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
 

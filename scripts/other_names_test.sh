@@ -22,13 +22,17 @@ build=build-names
 fail() { echo "other_names_test.sh: FAIL: $*" >&2; exit 1; }
 step() { echo "other_names_test.sh: $*" >&2; }
 
-launcher=()
-command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# The suites that run lookups against a real slapd, which serves the test directories below
+# the configured components; only they, the program and its installed files are built. After
+# scripts/test.sh the compiler cache holds every object that does not carry the names.
+readonly kSuites=(app connection directory report)
+. scripts/compiler_cache.sh
 step "configure and build $build with $kDomainComponents, $kServer and $kContact"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
   -DZELK_DOMAIN_COMPONENTS="$kDomainComponents" -DZELK_DEFAULT_SERVER="$kServer" \
   -DZELK_CONTACT="$kContact" >/dev/null
-cmake --build "$build" >/dev/null
+cmake --build "$build" --target zelk-ldap-query zelk_installed_files "${kSuites[@]/%/_tests}" \
+  >/dev/null
 
 step "the program, its template, its manual page, the README and the package carry the other names"
 home=$(mktemp -d)
@@ -66,14 +70,14 @@ grep -qxF "set(CPACK_DEBIAN_PACKAGE_MAINTAINER \"$kContact\")" "$build/CPackConf
 ! grep -E "$kDefaults" "$build/CPackConfig.cmake" >&2 ||
   fail "the package's configuration still holds a default name"
 
-# Every suite that runs lookups against a real slapd, which serves the test directories below
-# the configured components; only the help texts' test pins the default server name. They run
+# Those suites, but for the help texts' test, which pins the default server name. They run
 # through CTest, two per processor as in scripts/test.sh, since most wait on servers; the
 # connection tests that wait out the 60- and 120-second bounds (suites named Slow*) pass their
 # waits beside the others.
 step "end-to-end tests against directories below $kDomainComponents"
+labels=$(IFS='|' && echo "${kSuites[*]}")
 (cd "$build" && ctest --output-on-failure --parallel "$(($(nproc) * 2))" --timeout 600 \
-  --label-regex '^(connection|directory|report|app)$' \
+  --label-regex "^($labels)\$" \
   --exclude-regex '^HelpOutputTest\.(RootHelp|CommandHelp)') >"$home/tests.log" 2>&1 ||
   { cat "$home/tests.log"; fail "the end-to-end tests failed"; }
 grep -E '^[0-9]+% tests passed' "$home/tests.log" >&2

@@ -8,8 +8,7 @@
 # the test of a two-million-member group, which starts no thread.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-launcher=()
-if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+. scripts/compiler_cache.sh
 status=0
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELK_SANITIZE=ON \
   -DZELK_TEST_CACHE_DIR="$PWD/build/test-cache" \

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "organisation.hpp"
+#include "support/configured_suffix.hpp"
 #include "support/run_program.hpp"
 
 namespace testsupport {
@@ -20,7 +20,7 @@ struct DirsrvOptions {
   int size_limit = 0;
   int paged_limit = 0;
   // The domain components the entries are served below, in place of the LDIF's own suffix.
-  std::string suffix = kDomainComponents;
+  std::string suffix = ConfiguredDomainComponents();
 };
 
 // Starts a server in a fresh temporary directory, from the instance cached below the build

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "organisation.hpp"
 #include "support/slapd_server.hpp"
 
 namespace testsupport {
@@ -65,7 +64,7 @@ const std::vector<std::vector<std::string>>& PagedReportCommands() {
 }
 
 std::string ServiceDN(const std::string& cn) {
-  return "cn=" + cn + ",ou=services," + kDomainComponents;
+  return "cn=" + cn + ",ou=services," + ConfiguredDomainComponents();
 }
 
 void WritePagingLDIF(const std::string& path, bool dirsrv_limits) {

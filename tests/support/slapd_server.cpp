@@ -21,7 +21,7 @@ std::string FixturePath(const std::string& name) {
 
 std::string BelowConfiguredSuffix(std::string text) {
   static constexpr std::string_view kFixtureSuffix = "dc=example,dc=org";
-  const std::string_view configured = kDomainComponents;
+  const std::string_view configured = ConfiguredDomainComponents();
   for (auto at = text.find(kFixtureSuffix); at != std::string::npos;
        at = text.find(kFixtureSuffix, at + configured.size())) {
     text.replace(at, kFixtureSuffix.size(), configured);

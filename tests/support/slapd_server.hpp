@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "organisation.hpp"
+#include "support/configured_suffix.hpp"
 #include "support/run_program.hpp"
 
 namespace testsupport {
@@ -24,7 +24,7 @@ struct SlapdOptions {
   std::string access{};        // a file of access rules that come before the default ones
   // The domain components the entries are served below, in place of the LDIF's own suffix:
   // the ones this build searches, so the tests hold for any configured names.
-  std::string suffix = kDomainComponents;
+  std::string suffix = ConfiguredDomainComponents();
 };
 
 // Starts a server in a fresh temporary directory; throws std::runtime_error when it does not
@@ -70,10 +70,11 @@ const SlapdServer& ReportDirectory();
 std::string BelowConfiguredSuffix(std::string text);
 
 // The bind DNs and passwords of the test directory's service accounts.
-inline const std::string kQueryDN = std::string("cn=zelk-query,ou=services,") + kDomainComponents;
+inline const std::string kQueryDN =
+    std::string("cn=zelk-query,ou=services,") + ConfiguredDomainComponents();
 inline constexpr const char* kQueryPassword = "query-secret";
 inline const std::string kLimitedDN =
-    std::string("cn=zelk-limited,ou=services,") + kDomainComponents;
+    std::string("cn=zelk-limited,ou=services,") + ConfiguredDomainComponents();
 inline constexpr const char* kLimitedPassword = "limited-secret";
 
 }  // namespace testsupport
