@@ -12,7 +12,8 @@
 # downloads) beside the first suite; once that suite and the demo are done it builds, at the
 # lowest priority, beside the sanitizer stage, whose suite mostly waits on servers, then runs
 # its suites beside what follows.
-# Its output is shown when it ends.
+# Its output is shown when it ends. After each stage of its own, check.sh prints how long the
+# stage took and when it ended, counted from the start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 log=$(mktemp)
@@ -28,7 +29,16 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 status=0
-scripts/setup.sh  # debootstrap among them, before the Debian 13 stage starts
+began=$SECONDS
+# Runs a stage's command and prints its time; the command's status is the stage's.
+timed() {
+  local name=$1 started=$SECONDS stage_status=0
+  shift
+  "$@" || stage_status=$?
+  echo "check.sh: $name: $((SECONDS - started)) s, ended $((SECONDS - began)) s in" >&2
+  return "$stage_status"
+}
+timed "set-up" scripts/setup.sh  # debootstrap among them, before the Debian 13 stage starts
 
 if [ "$(id -u)" -eq 0 ]; then
   exec 9>"$release_lock"
@@ -39,11 +49,11 @@ else
   echo "Debian 13 stage skipped: debootstrap and chroot need root." >&2
 fi
 
-scripts/test.sh 2>&1 | tee "$log" || status=$?
+timed "test.sh" scripts/test.sh 2>&1 | tee "$log" || status=$?
 # The demo builds in build/ as the tests do: after the suite it has nothing to rebuild.
 echo "== the demo after the suite"
 built=$(stat -c %Y build/zelk-ldap-query 2>/dev/null) || true
-scripts/demo.sh >/dev/null || status=$?
+timed "the demo" scripts/demo.sh >/dev/null || status=$?
 if [ "$(stat -c %Y build/zelk-ldap-query 2>/dev/null)" != "$built" ]; then
   echo "check.sh: FAIL: the demo configured build/ otherwise than the tests and rebuilt the program" >&2
   status=1
@@ -52,19 +62,19 @@ fi
 (cd build && ctest --output-on-failure --parallel 2 --timeout 600 --tests-regex '^Slow') \
   >"$slow_log" 2>&1 &
 slow_tier=$!
-scripts/sanitize.sh || status=$?
-wait "$slow_tier" || status=$?
+timed "sanitize.sh" scripts/sanitize.sh || status=$?
+timed "the rest of the slow tier" wait "$slow_tier" || status=$?
 echo "== the slow tier of the optimised suite"
 cat "$slow_log"
-scripts/fuzz.sh 20 || status=$?
-scripts/other_names_test.sh || status=$?
+timed "fuzz.sh" scripts/fuzz.sh 20 || status=$?
+timed "other_names_test.sh" scripts/other_names_test.sh || status=$?
 if [ "$(id -u)" -eq 0 ]; then
-  scripts/package_test.sh || status=$?
+  timed "package_test.sh" scripts/package_test.sh || status=$?
 else
   echo "Package test skipped: it installs the package, so it needs root." >&2
 fi
 if [ -n "$release_stage" ]; then
-  wait "$release_stage" || status=$?
+  timed "the rest of the Debian 13 stage" wait "$release_stage" || status=$?
   release_stage=
   echo "== Debian 13"
   cat "$release_log"
