@@ -8,7 +8,8 @@
 # Debian 13 suite.
 # The slow tier (suites named Slow*: tests that wait out the tool's 60- and 120-second bounds)
 # takes little processor time, so it runs beside the sanitizer build and suite; its output is
-# shown when they end. The Debian 13 chroot is made and its packages installed (mostly
+# shown when they end. The fuzz targets and the build with other names compile beside them too,
+# at the lowest priority. The Debian 13 chroot is made and its packages installed (mostly
 # downloads) beside the first suite; once that suite and the demo are done it builds, at the
 # lowest priority, beside the sanitizer stage, whose suite mostly waits on servers, then runs
 # its suites beside what follows.
@@ -18,13 +19,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 log=$(mktemp)
 slow_log=$(mktemp)
+prebuild_log=$(mktemp)
 release_log=$(mktemp)
 release_lock=$(mktemp)
 release_stage=
 cleanup() {
   # An interrupted run ends the Debian 13 stage too, which removes its chroot.
   [ -z "$release_stage" ] || { kill "$release_stage" 2>/dev/null && wait "$release_stage"; } || true
-  rm -f "$log" "$slow_log" "$release_log" "$release_lock"
+  rm -f "$log" "$slow_log" "$prebuild_log" "$release_log" "$release_lock"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -62,10 +64,17 @@ fi
 (cd build && ctest --output-on-failure --parallel 2 --timeout 600 --tests-regex '^Slow') \
   >"$slow_log" 2>&1 &
 slow_tier=$!
+# The fuzz targets and the build with other names compile at the lowest priority beside the
+# sanitizer stage too; their own stages then find them built.
+(ZELK_BUILD_ONLY=1 nice -n 19 scripts/fuzz.sh &&
+  ZELK_BUILD_ONLY=1 nice -n 19 scripts/other_names_test.sh) >"$prebuild_log" 2>&1 &
+prebuilds=$!
 timed "sanitize.sh" scripts/sanitize.sh || status=$?
 timed "the rest of the slow tier" wait "$slow_tier" || status=$?
 echo "== the slow tier of the optimised suite"
 cat "$slow_log"
+timed "the rest of the fuzz and other names builds" wait "$prebuilds" ||
+  { status=1; cat "$prebuild_log"; }
 timed "fuzz.sh" scripts/fuzz.sh 20 || status=$?
 timed "other_names_test.sh" scripts/other_names_test.sh || status=$?
 if [ "$(id -u)" -eq 0 ]; then

@@ -4,6 +4,7 @@
 # build-fuzz/corpus/, never into the repository; a crashing input is kept in
 # build-fuzz/artifacts/<target>/. Names after SECONDS pick targets (default: all of them).
 # Prints executions per second and total executions per target; fails when any target fails.
+# With ZELK_BUILD_ONLY=1 it only builds the targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -18,6 +19,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
 fi
 cmake --build build-fuzz --target "${targets[@]/#/fuzz_}"
+[ "${ZELK_BUILD_ONLY:-}" != 1 ] || exit 0
 
 status=0
 summary=()

@@ -8,7 +8,7 @@
 # that configure refuses names that would break the program's strings, the manual page or the
 # package's control file.
 #   scripts/other_names_test.sh
-# Takes a few minutes on top of the build.
+# Takes a few minutes on top of the build. With ZELK_BUILD_ONLY=1 it only configures and builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +33,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]
   -DZELK_CONTACT="$kContact" >/dev/null
 cmake --build "$build" --target zelk-ldap-query zelk_installed_files "${kSuites[@]/%/_tests}" \
   >/dev/null
+[ "${ZELK_BUILD_ONLY:-}" != 1 ] || exit 0
 
 step "the program, its template, its manual page, the README and the package carry the other names"
 home=$(mktemp -d)

@@ -165,11 +165,15 @@ fi
 status=0
 building=$(seconds)
 step "$release: scripts/test.sh"
-# Beside check.sh's own stages (--build-after) the suite's build takes only the processor time
-# they leave, since their suites time the program's answers; the suite itself then runs at the
-# usual priority, for the same reason.
-build_first=
-[ -z "$lock" ] || build_first='nice -n 19 scripts/build.sh && '
+# The chroot's build/ is made whole once and never edited, so it compiles in batches of sources
+# (CMake's unity build, as the instrumented builds do), in a third of the processor time; the
+# package test's builds there still compile each source alone. Beside check.sh's own stages
+# (--build-after) the suite's build takes only the processor time they leave, since their
+# suites time the program's answers; the suite itself then runs at the usual priority, for the
+# same reason.
+build_first='cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON \
+  >/dev/null && '
+[ -z "$lock" ] || build_first+='nice -n 19 scripts/build.sh && '
 in_chroot /bin/sh -c "cd /srv/zelk-ldap-query && ${build_first}scripts/test.sh" > >(tee "$log") 2>&1 ||
   status=1
 tested=$(seconds)
