@@ -37,7 +37,7 @@ endif()
 if(ZELK_SANITIZE OR ZELK_SANITIZE_THREAD OR ZELK_BUILD_FUZZ)
   # These builds are made whole, once per check, and never edited in place: each target
   # compiles in batches of sources, one translation unit each, which parses the headers they
-  # share once per batch (a quarter of the processor time). Every other build compiles each
+  # share once per batch (some 40 % of the processor time). Every other build compiles each
   # source alone, which keeps every source complete by itself; names private to a source must
   # still differ from those of the other sources of its target.
   set(CMAKE_UNITY_BUILD ON)
